@@ -1,0 +1,185 @@
+// Helpers for tests that compare long-double results bit for bit, in either
+// long-double format: binary64 (the target, -mlong-double-64) or x87 80-bit.
+// Nothing here prints a long double through iostream or printf, whose
+// long-double formats differ from the one these programs are built with.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cfenv>
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace test {
+
+inline constexpr bool kLongDoubleIsBinary64 = LDBL_MANT_DIG == DBL_MANT_DIG;
+static_assert(kLongDoubleIsBinary64 || (LDBL_MANT_DIG == 64 && sizeof(long double) >= 10),
+              "long double must be binary64 or the x87 80-bit format");
+
+// Bytes of a long double that carry its value (the x87 format pads 10 to 16).
+inline constexpr std::size_t kValueBytes = kLongDoubleIsBinary64 ? sizeof(double) : 10;
+
+using Bytes = std::array<unsigned char, sizeof(long double)>;
+
+inline Bytes bytes_of(long double x) {
+  Bytes b{};
+  std::memcpy(b.data(), &x, kValueBytes);
+  return b;
+}
+
+inline bool same_bits(long double a, long double b) { return bytes_of(a) == bytes_of(b); }
+
+inline std::uint64_t double_bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+// The value's bytes in hex, most significant first: safe to print anywhere.
+inline std::string hex(long double x) {
+  const Bytes b = bytes_of(x);
+  static const char digits[] = "0123456789abcdef";
+  std::string s = "0x";
+  for (std::size_t i = 0; i < kValueBytes; ++i) {
+    const std::size_t k = std::endian::native == std::endian::little ? kValueBytes - 1 - i : i;
+    s += digits[b[k] >> 4];
+    s += digits[b[k] & 15];
+  }
+  return s;
+}
+
+// The long double with the value of the binary64 pattern `bits`, keeping a
+// NaN's sign, payload and signalling bit (which a conversion would quiet).
+inline long double from_double_bits(std::uint64_t bits) {
+  if constexpr (kLongDoubleIsBinary64) {
+    long double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+  } else {
+    const bool not_finite = ((bits >> 52) & 0x7ff) == 0x7ff;
+    if (!not_finite) return std::bit_cast<double>(bits);  // exact
+    const std::uint64_t mantissa = (std::uint64_t{1} << 63) | ((bits & ((std::uint64_t{1} << 52) - 1)) << 11);
+    const std::uint16_t sign_exponent = static_cast<std::uint16_t>(((bits >> 63) << 15) | 0x7fff);
+    Bytes b{};
+    std::memcpy(b.data(), &mantissa, 8);
+    std::memcpy(b.data() + 8, &sign_exponent, 2);
+    long double x;
+    std::memcpy(&x, b.data(), sizeof x);
+    return x;
+  }
+}
+
+// For the x87 format: `x` with its low mantissa bits (those below double's
+// precision) replaced by `extra`. Identity in binary64 and for non-finite x.
+inline long double with_extra_bits(long double x, std::uint64_t extra) {
+  if constexpr (kLongDoubleIsBinary64) {
+    return x;
+  } else {
+    Bytes b = bytes_of(x);
+    std::uint16_t sign_exponent;
+    std::memcpy(&sign_exponent, b.data() + 8, 2);
+    if ((sign_exponent & 0x7fff) == 0x7fff || (sign_exponent & 0x7fff) == 0) return x;
+    std::uint64_t mantissa;
+    std::memcpy(&mantissa, b.data(), 8);
+    mantissa = (mantissa & ~std::uint64_t{0x7ff}) | (extra & 0x7ff);
+    std::memcpy(b.data(), &mantissa, 8);
+    long double y;
+    std::memcpy(&y, b.data(), sizeof y);
+    return y;
+  }
+}
+
+// Zeros, infinities, quiet and signalling NaNs with payloads and either sign,
+// subnormals, the extremes and a few ordinary values; in the x87 format also
+// values beyond double's range and precision.
+inline std::vector<long double> special_values() {
+  const std::uint64_t patterns[] = {
+      0x0000000000000000, 0x8000000000000000,  // zeros
+      0x7ff0000000000000, 0xfff0000000000000,  // infinities
+      0x7ff8000000000000, 0xfff8000000000000,  // default quiet NaNs
+      0x7ff80000deadbeef, 0xfffc000000000123,  // quiet NaNs with payloads
+      0x7ff0000000000001, 0xfff0000000000001,  // signalling NaNs
+      0x7ff4000000c0ffee, 0xfff7ffffffffffff,  // signalling NaNs with payloads
+      0x0000000000000001, 0x8000000000000001,  // smallest subnormals
+      0x000fffffffffffff, 0x800fffffffffffff,  // largest subnormals
+      0x0008000000000000, 0x0000000000abcdef,  // other subnormals
+      0x0010000000000000, 0x8010000000000000,  // smallest normals
+      0x7fefffffffffffff, 0xffefffffffffffff,  // largest finite
+      0x3ff0000000000000, 0xbff0000000000000,  // 1, -1
+      0x3fe0000000000000, 0x4000000000000000,  // 0.5, 2
+      0x400921fb54442d18, 0x3ff921fb54442d18,  // pi, pi/2
+      0x4330000000000000, 0x4340000000000001,  // 2^52, 2^53 + 2
+      0x3cb0000000000000, 0x408633ce8fb9f87e,  // 2^-52, near exp's overflow
+  };
+  std::vector<long double> values;
+  for (std::uint64_t p : patterns) values.push_back(from_double_bits(p));
+  if constexpr (!kLongDoubleIsBinary64) {
+    values.push_back(LDBL_MAX);
+    values.push_back(-LDBL_MAX);
+    values.push_back(LDBL_MIN);
+    values.push_back(LDBL_TRUE_MIN);
+    values.push_back(1.0L + LDBL_EPSILON);
+    values.push_back(with_extra_bits(1.0L, 0x400));  // exactly halfway
+    values.push_back(with_extra_bits(1.0L, 0x401));
+    values.push_back(with_extra_bits(-DBL_MAX, 0x7ff));  // rounds beyond DBL_MAX
+  }
+  return values;
+}
+
+// Random long doubles: bit patterns over the whole binary64 range (NaNs and
+// infinities included) or values uniform in [-range, range], in the x87
+// format with random bits below double's precision.
+class RandomValues {
+ public:
+  explicit RandomValues(std::uint64_t seed) : engine_(seed) {}
+
+  long double any_bits() { return with_extra_bits(from_double_bits(engine_()), engine_()); }
+
+  long double uniform(double range) {
+    std::uniform_real_distribution<double> d(-range, range);
+    return with_extra_bits(d(engine_), engine_());
+  }
+
+  int any_int() { return static_cast<int>(static_cast<std::uint32_t>(engine_())); }
+
+  int int_in(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine_); }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+// What a call left behind: its result and the errno and exception flags it
+// raised, starting from errno 0 and no flags.
+struct Outcome {
+  long double result;
+  long double second;  // frexp's exponent or modf's integral part, else 0
+  int errno_value;
+  int flags;
+
+  bool operator==(const Outcome &o) const {
+    return same_bits(result, o.result) && same_bits(second, o.second) && errno_value == o.errno_value &&
+           flags == o.flags;
+  }
+};
+
+inline std::string describe(const Outcome &o) {
+  return "result " + hex(o.result) + ", second " + hex(o.second) + ", errno " + std::to_string(o.errno_value) +
+         ", flags " + std::to_string(o.flags);
+}
+
+// Runs `call` from a clean errno and flag state. The arguments are read
+// through volatile inside `call` by its callers, so that their conversions
+// happen inside the window.
+template <typename Call>
+Outcome observe(Call call) {
+  errno = 0;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  long double second = 0;
+  const long double result = call(second);
+  const int errno_value = errno;
+  const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+  return {result, second, errno_value, flags};
+}
+
+}  // namespace test

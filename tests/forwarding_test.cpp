@@ -1,0 +1,176 @@
+// Each forwarding entry point, run against the recording stand-in for the
+// platform's math library: exactly one call, of the right function, with the
+// caller's arguments in order and unchanged, and the platform's result, errno
+// and exception flags handed back untouched.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cfenv>
+#include <cfloat>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "entry_points.h"
+#include "float_support.h"
+#include "recording_libm.h"
+
+namespace {
+
+// Arguments exactly representable in double, distinct from each other.
+constexpr long double kX = 0.375L;
+constexpr long double kY = -1.25e10L;
+constexpr int kExponent = INT_MIN + 7;
+
+struct Forwarded {
+  const char *entry_point;
+  const char *platform;
+  int double_args;                 // how many long-double arguments
+  long double (*call)();           // calls the entry point with kX, kY, kExponent
+};
+
+const Forwarded kForwarded[] = {
+    {"acosl", "acos", 1, [] { return lib::acosl(kX); }},
+    {"asinl", "asin", 1, [] { return lib::asinl(kX); }},
+    {"atanl", "atan", 1, [] { return lib::atanl(kX); }},
+    {"atan2l", "atan2", 2, [] { return lib::atan2l(kX, kY); }},
+    {"ceill", "ceil", 1, [] { return lib::ceill(kX); }},
+    {"cosl", "cos", 1, [] { return lib::cosl(kX); }},
+    {"coshl", "cosh", 1, [] { return lib::coshl(kX); }},
+    {"expl", "exp", 1, [] { return lib::expl(kX); }},
+    {"floorl", "floor", 1, [] { return lib::floorl(kX); }},
+    {"fmodl", "fmod", 2, [] { return lib::fmodl(kX, kY); }},
+    {"ldexpl", "ldexp", 1, [] { return lib::ldexpl(kX, kExponent); }},
+    {"logl", "log", 1, [] { return lib::logl(kX); }},
+    {"log10l", "log10", 1, [] { return lib::log10l(kX); }},
+    {"powl", "pow", 2, [] { return lib::powl(kX, kY); }},
+    {"sinl", "sin", 1, [] { return lib::sinl(kX); }},
+    {"sinhl", "sinh", 1, [] { return lib::sinhl(kX); }},
+    {"sqrtl", "sqrt", 1, [] { return lib::sqrtl(kX); }},
+    {"tanl", "tan", 1, [] { return lib::tanl(kX); }},
+    {"tanhl", "tanh", 1, [] { return lib::tanhl(kX); }},
+};
+
+void PrintTo(const Forwarded &f, std::ostream *os) { *os << f.entry_point; }
+
+// Runs `call` with errno and the exception flags cleared beforehand, and
+// records what it left in them.
+struct Effects {
+  long double result;
+  int errno_value;
+  int flags;
+};
+
+template <typename Call>
+Effects run(Call call) {
+  recording_reset();
+  errno = 0;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  const long double result = call();
+  const int errno_value = errno;
+  const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+  return {result, errno_value, flags};
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void expect_platform_effects(const Effects &effects, const char *platform) {
+  const recording::Signature *s = recording_signature(platform);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(effects.result, static_cast<long double>(s->result));
+  EXPECT_EQ(effects.errno_value, s->errno_value);
+  EXPECT_EQ(effects.flags, s->exception_flag);
+}
+
+const recording::Call &only_call_of(const char *platform) {
+  EXPECT_EQ(recording_count(), 1u);
+  const recording::Call *call = recording_call(0);
+  if (call == nullptr) {
+    ADD_FAILURE() << "the entry point made no call";
+    static const recording::Call none{"", {}, 0, nullptr, {}};
+    return none;
+  }
+  EXPECT_STREQ(call->function, platform);
+  return *call;
+}
+
+class Forwarding : public ::testing::TestWithParam<Forwarded> {};
+
+TEST_P(Forwarding, MakesOneCallWithTheCallersArgumentsAndReturnsItsEffects) {
+  const Forwarded &f = GetParam();
+  const Effects effects = run(f.call);
+  const recording::Call &call = only_call_of(f.platform);
+  EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(kX)));
+  if (f.double_args == 2) {
+    EXPECT_TRUE(same_bits(call.args[1], static_cast<double>(kY)));
+  }
+  if (std::strcmp(f.platform, "ldexp") == 0) {
+    EXPECT_EQ(call.int_arg, kExponent);
+  }
+  expect_platform_effects(effects, f.platform);
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryPoints, Forwarding, ::testing::ValuesIn(kForwarded),
+                         [](const auto &info) { return std::string(info.param.entry_point); });
+
+TEST(Forwarding, FrexplHandsTheCallersPointerToFrexp) {
+  int exponent = -1;
+  const Effects effects = run([&] { return lib::frexpl(kX, &exponent); });
+  const recording::Call &call = only_call_of("frexp");
+  EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(kX)));
+  EXPECT_EQ(call.pointer, &exponent);
+  EXPECT_EQ(exponent, recording_signature("frexp")->exponent);
+  expect_platform_effects(effects, "frexp");
+}
+
+TEST(Forwarding, ModflGivesModfALocalAndStoresTheIntegralPartAfterTheCall) {
+  const long double sentinel = -7.5L;
+  long double integral = sentinel;
+  const Effects effects = run([&] {
+    recording_watch(&integral, sizeof integral);
+    return lib::modfl(kX, &integral);
+  });
+  const recording::Call &call = only_call_of("modf");
+  EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(kX)));
+  EXPECT_NE(call.pointer, static_cast<const void *>(&integral));
+  EXPECT_EQ(std::memcmp(call.watched, &sentinel, test::kValueBytes), 0)
+      << "the caller's object was written before modf ran";
+  EXPECT_EQ(integral, static_cast<long double>(recording_signature("modf")->integral_part));
+  expect_platform_effects(effects, "modf");
+}
+
+TEST(Forwarding, FabslMakesNoCall) {
+  const Effects effects = run([] { return lib::fabsl(-kX); });
+  EXPECT_EQ(recording_count(), 0u);
+  EXPECT_EQ(effects.result, kX);
+  EXPECT_EQ(effects.errno_value, 0);
+  EXPECT_EQ(effects.flags, 0);
+}
+
+TEST(Forwarding, HypotlCallsOnlyThePlatformsSqrt) {
+  const Effects effects = run([] { return lib::hypotl(3, 4); });
+  const recording::Call &call = only_call_of("sqrt");
+  // The stand-in's sqrt result, scaled by |3| + |4|.
+  EXPECT_EQ(effects.result, 7 * static_cast<long double>(recording_signature("sqrt")->result));
+  // hypotl's own arithmetic is inexact here; the stand-in raised underflow.
+  EXPECT_EQ(effects.flags & FE_UNDERFLOW, FE_UNDERFLOW);
+  EXPECT_EQ(effects.errno_value, recording_signature("sqrt")->errno_value);
+  const long double x_over_s = 3.0L / 7, y_over_s = 4.0L / 7;
+  EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(x_over_s * x_over_s + y_over_s * y_over_s)));
+}
+
+#if LDBL_MANT_DIG > DBL_MANT_DIG
+// Where long double is wider than double, an argument's extra precision is
+// rounded away, to nearest, before the call.
+TEST(Forwarding, RoundsWiderArgumentsToTheNearestDouble) {
+  const long double just_above_one = 1.0L + LDBL_EPSILON;
+  run([&] { return lib::sinl(just_above_one); });
+  EXPECT_TRUE(same_bits(only_call_of("sin").args[0], 1.0));
+  run([&] { return lib::atan2l(just_above_one, -just_above_one); });
+  const recording::Call &call = only_call_of("atan2");
+  EXPECT_TRUE(same_bits(call.args[0], 1.0));
+  EXPECT_TRUE(same_bits(call.args[1], -1.0));
+}
+#endif
+
+}  // namespace

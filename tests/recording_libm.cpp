@@ -1,0 +1,121 @@
+// Deliberately does not include <math.h>: the definitions below stand in for
+// the platform's own.
+#include "recording_libm.h"
+
+#include <cerrno>
+#include <cfenv>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Entry {
+  const char *function;
+  recording::Signature signature;
+};
+
+// Values no real result of these arguments would give, distinct per function.
+const Entry kEntries[] = {
+    {"acos", {1001.0, 201, FE_INEXACT, 0, 0}},
+    {"asin", {1002.0, 202, FE_DIVBYZERO, 0, 0}},
+    {"atan", {1003.0, 203, FE_OVERFLOW, 0, 0}},
+    {"atan2", {1004.0, 204, FE_UNDERFLOW, 0, 0}},
+    {"ceil", {1005.0, 205, FE_INVALID, 0, 0}},
+    {"cos", {1006.0, 206, FE_INEXACT, 0, 0}},
+    {"cosh", {1007.0, 207, FE_DIVBYZERO, 0, 0}},
+    {"exp", {1008.0, 208, FE_OVERFLOW, 0, 0}},
+    {"floor", {1009.0, 209, FE_UNDERFLOW, 0, 0}},
+    {"fmod", {1010.0, 210, FE_INVALID, 0, 0}},
+    {"frexp", {0.625, 211, FE_INEXACT, 1211, 0}},
+    {"ldexp", {1012.0, 212, FE_DIVBYZERO, 0, 0}},
+    {"log", {1013.0, 213, FE_OVERFLOW, 0, 0}},
+    {"log10", {1014.0, 214, FE_UNDERFLOW, 0, 0}},
+    {"modf", {0.375, 215, FE_INVALID, 0, 1215.0}},
+    {"pow", {1016.0, 216, FE_INEXACT, 0, 0}},
+    {"sin", {1017.0, 217, FE_DIVBYZERO, 0, 0}},
+    {"sinh", {1018.0, 218, FE_OVERFLOW, 0, 0}},
+    {"sqrt", {1019.0, 219, FE_UNDERFLOW, 0, 0}},
+    {"tan", {1020.0, 220, FE_INVALID, 0, 0}},
+    {"tanh", {1021.0, 221, FE_INEXACT, 0, 0}},
+};
+
+std::vector<recording::Call> g_calls;
+const void *g_watched = nullptr;
+std::size_t g_watched_size = 0;
+
+const Entry &entry(const char *function) {
+  for (const Entry &e : kEntries) {
+    if (std::strcmp(e.function, function) == 0) return e;
+  }
+  __builtin_trap();  // a stand-in without an entry is a bug in this file
+}
+
+double record(const char *function, double a, double b, int int_arg, const void *pointer) {
+  recording::Call call{function, {a, b}, int_arg, pointer, {}};
+  if (g_watched != nullptr) std::memcpy(call.watched, g_watched, g_watched_size);
+  g_calls.push_back(call);
+  const recording::Signature &s = entry(function).signature;
+  errno = s.errno_value;
+  std::feraiseexcept(s.exception_flag);
+  return s.result;
+}
+
+}  // namespace
+
+extern "C" {
+
+void recording_reset() {
+  g_calls.clear();
+  g_watched = nullptr;
+  g_watched_size = 0;
+}
+
+void recording_watch(const void *object, std::size_t size) {
+  g_watched = object;
+  g_watched_size = size < sizeof(recording::Call::watched) ? size : sizeof(recording::Call::watched);
+}
+
+std::size_t recording_count() { return g_calls.size(); }
+
+const recording::Call *recording_call(std::size_t index) {
+  return index < g_calls.size() ? &g_calls[index] : nullptr;
+}
+
+const recording::Signature *recording_signature(const char *function) {
+  for (const Entry &e : kEntries) {
+    if (std::strcmp(e.function, function) == 0) return &e.signature;
+  }
+  return nullptr;
+}
+
+double acos(double x) { return record("acos", x, 0, 0, nullptr); }
+double asin(double x) { return record("asin", x, 0, 0, nullptr); }
+double atan(double x) { return record("atan", x, 0, 0, nullptr); }
+double atan2(double y, double x) { return record("atan2", y, x, 0, nullptr); }
+double ceil(double x) { return record("ceil", x, 0, 0, nullptr); }
+double cos(double x) { return record("cos", x, 0, 0, nullptr); }
+double cosh(double x) { return record("cosh", x, 0, 0, nullptr); }
+double exp(double x) { return record("exp", x, 0, 0, nullptr); }
+double floor(double x) { return record("floor", x, 0, 0, nullptr); }
+double fmod(double x, double y) { return record("fmod", x, y, 0, nullptr); }
+double frexp(double x, int *exponent) {
+  const double result = record("frexp", x, 0, 0, exponent);
+  *exponent = entry("frexp").signature.exponent;
+  return result;
+}
+double ldexp(double x, int exponent) { return record("ldexp", x, 0, exponent, nullptr); }
+double log(double x) { return record("log", x, 0, 0, nullptr); }
+double log10(double x) { return record("log10", x, 0, 0, nullptr); }
+double modf(double x, double *integral_part) {
+  const double result = record("modf", x, 0, 0, integral_part);
+  *integral_part = entry("modf").signature.integral_part;
+  return result;
+}
+double pow(double x, double y) { return record("pow", x, y, 0, nullptr); }
+double sin(double x) { return record("sin", x, 0, 0, nullptr); }
+double sinh(double x) { return record("sinh", x, 0, 0, nullptr); }
+double sqrt(double x) { return record("sqrt", x, 0, 0, nullptr); }
+double tan(double x) { return record("tan", x, 0, 0, nullptr); }
+double tanh(double x) { return record("tanh", x, 0, 0, nullptr); }
+
+}  // extern "C"

@@ -1,0 +1,43 @@
+// A test-only stand-in for the platform's math library. It defines the
+// twenty-one double functions that the library forwards to; each call is
+// recorded, sets errno and one exception flag, and returns a value that
+// belongs to that function alone, so a test can tell which function ran,
+// with what, and whether its effects reached the caller unchanged.
+#pragma once
+
+#include <cstddef>
+
+namespace recording {
+
+struct Call {
+  const char *function;       // platform name, e.g. "atan2"
+  double args[2];             // the double arguments, in order
+  int int_arg;                // ldexp's exponent
+  const void *pointer;        // frexp's or modf's out-parameter
+  unsigned char watched[16];  // the watched object's bytes at call time
+};
+
+// What each function does besides recording the call.
+struct Signature {
+  double result;
+  int errno_value;
+  int exception_flag;     // one FE_* flag
+  int exponent;           // written through frexp's pointer
+  double integral_part;   // written through modf's pointer
+};
+
+}  // namespace recording
+
+extern "C" {
+
+// Forget the recorded calls.
+void recording_reset();
+// Copy `size` bytes (at most 16) of the object at `object` into each later
+// record, to show what the caller's object held while the platform ran.
+void recording_watch(const void *object, std::size_t size);
+std::size_t recording_count();
+const recording::Call *recording_call(std::size_t index);
+// The effects of the named function; null for a name it does not define.
+const recording::Signature *recording_signature(const char *function);
+
+}  // extern "C"
