@@ -47,6 +47,7 @@ double tanh(double) noexcept;
 namespace {
 
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+constexpr long double kHalfMax = LDBL_MAX / 2;
 
 // Index of the byte that holds the sign bit in the object representation of a
 // long double: binary64 on the PowerPC target and with -mlong-double-64, the
@@ -124,16 +125,19 @@ long double hypotl(long double x, long double y) noexcept {
   if (ax == kInfinity || ay == kInfinity) {
     return kInfinity;
   }
+  if (ax > kHalfMax || ay > kHalfMax) {
+    // The sum of the magnitudes may overflow, and the steps would give NaN
+    // (inf * sqrt(0)). Run them on the halves instead and double the result:
+    // halving is exact here, but for a partner so small that its quotient
+    // underflows either way, so this gives the same bits as the plain steps
+    // wherever those stay finite, and overflows only where the hypotenuse
+    // itself is out of range. Testing the arguments rather than the sum
+    // keeps the overflow flag for results that really overflow.
+    return 2 * scaled_hypot(x / 2, y / 2, ax / 2 + ay / 2);
+  }
   const long double s = ax + ay;
   if (s == 0) {  // both zeros; a NaN compares unequal without raising
     return s;
-  }
-  if (s > LDBL_MAX) {
-    // Finite magnitudes whose sum overflows. Run the same steps on the halves
-    // (exact here, but for a partner so small that its quotient underflows
-    // either way) and double the result, which overflows only where the
-    // hypotenuse itself is out of range.
-    return 2 * scaled_hypot(x / 2, y / 2, ax / 2 + ay / 2);
   }
   return scaled_hypot(x, y, s);
 }

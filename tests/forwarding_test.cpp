@@ -12,7 +12,7 @@
 #include <string>
 
 #include "entry_points.h"
-#include "float_support.h"
+#include "long_double_assertions.h"
 #include "recording_libm.h"
 
 namespace {
@@ -77,7 +77,7 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 void expect_platform_effects(const Effects &effects, const char *platform) {
   const recording::Signature *s = recording_signature(platform);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(effects.result, static_cast<long double>(s->result));
+  EXPECT_SAME_BITS(effects.result, static_cast<long double>(s->result));
   EXPECT_EQ(effects.errno_value, s->errno_value);
   EXPECT_EQ(effects.flags, s->exception_flag);
 }
@@ -135,14 +135,14 @@ TEST(Forwarding, ModflGivesModfALocalAndStoresTheIntegralPartAfterTheCall) {
   EXPECT_NE(call.pointer, static_cast<const void *>(&integral));
   EXPECT_EQ(std::memcmp(call.watched, &sentinel, test::kValueBytes), 0)
       << "the caller's object was written before modf ran";
-  EXPECT_EQ(integral, static_cast<long double>(recording_signature("modf")->integral_part));
+  EXPECT_SAME_BITS(integral, static_cast<long double>(recording_signature("modf")->integral_part));
   expect_platform_effects(effects, "modf");
 }
 
 TEST(Forwarding, FabslMakesNoCall) {
   const Effects effects = run([] { return lib::fabsl(-kX); });
   EXPECT_EQ(recording_count(), 0u);
-  EXPECT_EQ(effects.result, kX);
+  EXPECT_SAME_BITS(effects.result, kX);
   EXPECT_EQ(effects.errno_value, 0);
   EXPECT_EQ(effects.flags, 0);
 }
@@ -151,7 +151,7 @@ TEST(Forwarding, HypotlCallsOnlyThePlatformsSqrt) {
   const Effects effects = run([] { return lib::hypotl(3, 4); });
   const recording::Call &call = only_call_of("sqrt");
   // The stand-in's sqrt result, scaled by |3| + |4|.
-  EXPECT_EQ(effects.result, 7 * static_cast<long double>(recording_signature("sqrt")->result));
+  EXPECT_SAME_BITS(effects.result, 7 * static_cast<long double>(recording_signature("sqrt")->result));
   // hypotl's own arithmetic is inexact here; the stand-in raised underflow.
   EXPECT_EQ(effects.flags & FE_UNDERFLOW, FE_UNDERFLOW);
   EXPECT_EQ(effects.errno_value, recording_signature("sqrt")->errno_value);

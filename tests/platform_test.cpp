@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "entry_points.h"
-#include "float_support.h"
+#include "long_double_assertions.h"
 
 namespace {
 
@@ -50,30 +50,30 @@ TEST(Linkage, EveryEntryPointResolvesToTheLibrary) {
 TEST(Examples, ArgumentsReachThePlatformInTheCallersOrder) {
   EXPECT_EQ(static_cast<double>(lib::atan2l(1, -1)), atan2(1.0, -1.0));
   EXPECT_NEAR(static_cast<double>(lib::atan2l(1, -1)), 2.356194490192345, 1e-15);
-  EXPECT_EQ(lib::fmodl(7, 3), 1);
-  EXPECT_EQ(lib::powl(2, 3), 8);
+  EXPECT_SAME_BITS(lib::fmodl(7, 3), 1);
+  EXPECT_SAME_BITS(lib::powl(2, 3), 8);
 }
 
 TEST(Examples, OutParameters) {
   int exponent = 0;
-  EXPECT_EQ(lib::frexpl(8, &exponent), 0.5L);
+  EXPECT_SAME_BITS(lib::frexpl(8, &exponent), 0.5L);
   EXPECT_EQ(exponent, 4);
-  EXPECT_EQ(lib::ldexpl(0.75L, 4), 12);
+  EXPECT_SAME_BITS(lib::ldexpl(0.75L, 4), 12);
   long double integral = 0;
-  EXPECT_EQ(lib::modfl(-3.75L, &integral), -0.75L);
-  EXPECT_EQ(integral, -3);
+  EXPECT_SAME_BITS(lib::modfl(-3.75L, &integral), -0.75L);
+  EXPECT_SAME_BITS(integral, -3);
 }
 
 TEST(Examples, DomainErrorsLeaveErrnoAndFlagsAsThePlatformDoes) {
   const Outcome acos_lib = test::observe([](long double &) { return lib::acosl(2); });
   const Outcome acos_platform = test::observe([](long double &) { return static_cast<long double>(acos(2.0)); });
-  EXPECT_EQ(acos_lib, acos_platform) << test::describe(acos_lib) << " vs " << test::describe(acos_platform);
+  EXPECT_TRUE(acos_lib == acos_platform) << test::describe(acos_lib) << " vs " << test::describe(acos_platform);
   EXPECT_EQ(acos_lib.errno_value, EDOM);
   EXPECT_TRUE(acos_lib.flags & FE_INVALID);
 
   const Outcome log_lib = test::observe([](long double &) { return lib::logl(-1); });
   const Outcome log_platform = test::observe([](long double &) { return static_cast<long double>(log(-1.0)); });
-  EXPECT_EQ(log_lib, log_platform) << test::describe(log_lib) << " vs " << test::describe(log_platform);
+  EXPECT_TRUE(log_lib == log_platform) << test::describe(log_lib) << " vs " << test::describe(log_platform);
   EXPECT_EQ(log_lib.errno_value, EDOM);
   EXPECT_TRUE(log_lib.flags & FE_INVALID);
 }
