@@ -62,6 +62,8 @@ constexpr std::size_t kSignByte = 9;
 #error "unsupported long double format"
 #endif
 
+constexpr unsigned char kAllButTheSignBit = 0x7f;
+
 using LongDoubleBytes = std::array<unsigned char, sizeof(long double)>;
 
 }  // namespace
@@ -72,7 +74,7 @@ long double fabsl(long double x) noexcept {
   // Bit manipulation rather than arithmetic: no rounding, no exception, and
   // a signalling NaN keeps its payload.
   auto bytes = std::bit_cast<LongDoubleBytes>(x);
-  bytes[kSignByte] &= 0x7f;
+  bytes[kSignByte] &= kAllButTheSignBit;
   return std::bit_cast<long double>(bytes);
 }
 

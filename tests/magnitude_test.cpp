@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "entry_points.h"
+#include "differential.h"
 #include "long_double_assertions.h"
 
 namespace {
@@ -163,57 +164,13 @@ TEST(Hypotl, OverflowsOnlyWhereTheHypotenuseIsOutOfRange) {
 }
 
 // ---------------------------------------------------------------------------
-// hypotl against a model of the steps written independently of the library:
-// magnitudes by sign test, the platform's own sqrt on the argument rounded
-// to double (as sqrtl forwards), and a scaling by a quarter for arguments
-// large enough that the sum of the magnitudes could overflow.
-
-long double model_sqrt(long double t) { return static_cast<long double>(sqrt(static_cast<double>(t))); }
-
-// Arguments from `scale_above` up are scaled; by default, a quarter of the
-// largest finite value.
-long double model_hypot(long double x, long double y, long double scale_above = LDBL_MAX / 4) {
-  if (std::isinf(x) || std::isinf(y)) return kInf;
-  const long double ax = std::signbit(x) ? -x : x;
-  const long double ay = std::signbit(y) ? -y : y;
-  if (ax >= scale_above || ay >= scale_above) {
-    const long double qx = x / 4, qy = y / 4, qs = ax / 4 + ay / 4;
-    return 4 * (qs * model_sqrt((qx / qs) * (qx / qs) + (qy / qs) * (qy / qs)));
-  }
-  const long double s = ax + ay;
-  if (s == 0) return s;
-  return s * model_sqrt((x / s) * (x / s) + (y / s) * (y / s));
-}
+// hypotl against a model of its steps written independently of the library
 
 TEST(Hypotl, MatchesAModelOfTheStepsOnRandomInputs) {
-  test::RandomValues random(0x4790);
-  std::vector<std::pair<long double, long double>> inputs;
-  const std::vector<long double> specials = test::special_values();
-  for (long double x : specials) {
-    for (long double y : specials) inputs.emplace_back(x, y);
-  }
-  for (int i = 0; i < 20000; ++i) {
-    inputs.emplace_back(random.any_bits(), random.any_bits());
-    inputs.emplace_back(random.uniform(100), random.uniform(100));
-    inputs.emplace_back(random.uniform(1) * LDBL_MAX, random.uniform(1) * LDBL_MAX);  // near overflow
-    inputs.emplace_back(random.uniform(1e-300) * 1e-8L, random.uniform(1e-300) * 1e-8L);  // subnormal
-    inputs.emplace_back(random.uniform(1e10), random.uniform(1e-10));                 // unlike magnitudes
-  }
-  int mismatches = 0;
-  for (const auto &[x, y] : inputs) {
-    const Outcome library = hypotl_outcome(x, y);
-    const Outcome model = test::observe([&](long double &) {
-      volatile long double a = x, b = y;
-      return model_hypot(a, b);
-    });
-    const bool nan_argument = is_nan(x) || is_nan(y);
-    const bool same = test::same_bits(library.result, model.result) || (is_nan(library.result) && is_nan(model.result));
-    if ((!same || (!nan_argument && library.flags != model.flags)) && ++mismatches <= 5) {
-      ADD_FAILURE() << "hypotl(" << test::hex(x) << ", " << test::hex(y) << "): library "
-                    << test::describe(library) << ", model " << test::describe(model);
-    }
-  }
-  EXPECT_EQ(mismatches, 0) << "of " << inputs.size() << " inputs";
+  test::Differences d;
+  test::compare_hypotl(test::hypot_pairs(20000, 0x4790), d);
+  EXPECT_EQ(d.count(), 0) << d.count() << " of " << d.compared() << " inputs differ";
+  for (const std::string &example : d.examples()) ADD_FAILURE() << "hypotl(" << example << ")";
 }
 
 TEST(Hypotl, ScalingLargeArgumentsChangesNoResultThatThePlainStepsKeepFinite) {
@@ -225,7 +182,7 @@ TEST(Hypotl, ScalingLargeArgumentsChangesNoResultThatThePlainStepsKeepFinite) {
     if (std::isnan(y) || std::isinf(y)) continue;
     const Outcome plain = test::observe([&](long double &) {
       volatile long double a = x, b = y;
-      return model_hypot(a, b, kInf);
+      return test::model_hypot(a, b, kInf);
     });
     if (!std::isfinite(plain.result)) continue;  // only where the plain steps stay finite
     ++compared;

@@ -1,0 +1,257 @@
+// Differential comparison of the entry points with the platform: for each
+// input, the library's result bits, errno and exception flags against the
+// platform function's on the argument converted to double (exactly, where
+// long double is binary64), and hypotl against the model of its steps.
+// Shared by the GoogleTest programs and the large-scale checker.
+#pragma once
+
+#include <math.h>
+
+#include <cfenv>
+#include <climits>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entry_points.h"
+#include "float_support.h"
+#include "hypot_model.h"
+
+namespace test {
+
+struct RoundingMode {
+  int mode;
+  const char *name;
+};
+
+inline const RoundingMode kRoundingModes[] = {
+    {FE_TONEAREST, "to-nearest"},
+    {FE_UPWARD, "upward"},
+    {FE_DOWNWARD, "downward"},
+    {FE_TOWARDZERO, "toward-zero"},
+};
+
+// The differences found in one run, the first few kept for the report.
+class Differences {
+ public:
+  static constexpr int kKept = 5;
+
+  void check(const std::string &input, const Outcome &library, const Outcome &reference) {
+    ++compared_;
+    if (library == reference) return;
+    if (static_cast<int>(examples_.size()) < kKept) {
+      examples_.push_back(input + ": library " + describe(library) + ", reference " + describe(reference));
+    }
+    ++count_;
+  }
+
+  long long compared() const { return compared_; }
+  long long count() const { return count_; }
+  const std::vector<std::string> &examples() const { return examples_; }
+
+ private:
+  long long compared_ = 0;
+  long long count_ = 0;
+  std::vector<std::string> examples_;
+};
+
+using Pair = std::pair<long double, long double>;
+
+// ---------------------------------------------------------------------------
+// The functions and their inputs.
+
+struct Unary {
+  const char *name;
+  long double (*library)(long double);
+  double (*platform)(double);
+  double range;  // random arguments are also drawn uniformly from [-range, range]
+};
+
+inline const Unary kUnary[] = {
+    {"acosl", lib::acosl, acos, 1.5},    {"asinl", lib::asinl, asin, 1.5},     {"atanl", lib::atanl, atan, 1e3},
+    {"ceill", lib::ceill, ceil, 1e17},   {"cosl", lib::cosl, cos, 1e4},        {"coshl", lib::coshl, cosh, 800},
+    {"expl", lib::expl, exp, 800},       {"floorl", lib::floorl, floor, 1e17}, {"logl", lib::logl, log, 1e3},
+    {"log10l", lib::log10l, log10, 1e3}, {"sinl", lib::sinl, sin, 1e4},        {"sinhl", lib::sinhl, sinh, 800},
+    {"sqrtl", lib::sqrtl, sqrt, 1e6},    {"tanl", lib::tanl, tan, 1e4},        {"tanhl", lib::tanhl, tanh, 30},
+};
+
+struct Binary {
+  const char *name;
+  long double (*library)(long double, long double);
+  double (*platform)(double, double);
+  double range;
+};
+
+// For GoogleTest's parameter names.
+inline void PrintTo(const Unary &f, std::ostream *os) { *os << f.name; }
+inline void PrintTo(const Binary &f, std::ostream *os) { *os << f.name; }
+
+inline const Binary kBinary[] = {
+    {"atan2l", lib::atan2l, atan2, 10},
+    {"fmodl", lib::fmodl, fmod, 1e6},
+    {"powl", lib::powl, pow, 40},
+};
+
+// Special values, then `random_count` random bit patterns and as many values
+// uniform in [-range, range].
+inline std::vector<long double> values(long long random_count, double range, std::uint64_t seed) {
+  std::vector<long double> inputs = special_values();
+  RandomValues random(seed);
+  for (long long i = 0; i < random_count; ++i) {
+    inputs.push_back(random.any_bits());
+    inputs.push_back(random.uniform(range));
+  }
+  return inputs;
+}
+
+// Every pair of special values, then random pairs as for values().
+inline std::vector<Pair> pairs(long long random_count, double range, std::uint64_t seed) {
+  std::vector<Pair> inputs;
+  const std::vector<long double> specials = special_values();
+  for (long double x : specials) {
+    for (long double y : specials) inputs.emplace_back(x, y);
+  }
+  RandomValues random(seed);
+  for (long long i = 0; i < random_count; ++i) {
+    inputs.emplace_back(random.any_bits(), random.any_bits());
+    inputs.emplace_back(random.uniform(range), random.uniform(range));
+  }
+  return inputs;
+}
+
+// ldexp's exponents: the whole int range, its ends and the edges of the
+// double exponent range, paired with values().
+inline std::vector<std::pair<long double, int>> scalings(long long random_count, std::uint64_t seed) {
+  const int edges[] = {INT_MIN, INT_MIN + 1, -2200, -1075, -1074, -1023, -1, 0, 1, 1023, 1024, 2100, INT_MAX - 1,
+                       INT_MAX};
+  std::vector<std::pair<long double, int>> inputs;
+  RandomValues random(seed ^ 0x1de);
+  std::size_t k = 0;
+  for (long double x : values(random_count, 1e6, seed)) {
+    inputs.emplace_back(x, edges[k++ % std::size(edges)]);
+    inputs.emplace_back(x, random.any_int());
+    inputs.emplace_back(x, random.int_in(-2200, 2200));
+  }
+  return inputs;
+}
+
+// hypotl's inputs: pairs of special values, random bit patterns, ordinary
+// values, pairs near the overflow threshold, subnormal pairs and pairs of
+// very different magnitude.
+inline std::vector<Pair> hypot_pairs(long long random_count, std::uint64_t seed) {
+  std::vector<Pair> inputs = pairs(0, 0, seed);
+  RandomValues random(seed);
+  for (long long i = 0; i < random_count; ++i) {
+    inputs.emplace_back(random.any_bits(), random.any_bits());
+    inputs.emplace_back(random.uniform(100), random.uniform(100));
+    inputs.emplace_back(random.uniform(1) * LDBL_MAX, random.uniform(1) * LDBL_MAX);
+    inputs.emplace_back(random.uniform(1e-300) * 1e-8L, random.uniform(1e-300) * 1e-8L);
+    inputs.emplace_back(random.uniform(1e10), random.uniform(1e-10));
+  }
+  return inputs;
+}
+
+// ---------------------------------------------------------------------------
+// The comparisons. Arguments are read through volatile inside each observed
+// call, so that conversions and their flags fall inside the window.
+
+inline void compare(const Unary &f, const std::vector<long double> &inputs, Differences &d) {
+  for (long double x : inputs) {
+    const Outcome library = observe([&](long double &) {
+      volatile long double arg = x;
+      return f.library(arg);
+    });
+    const Outcome platform = observe([&](long double &) {
+      volatile long double arg = x;
+      return static_cast<long double>(f.platform(static_cast<double>(arg)));
+    });
+    d.check(hex(x), library, platform);
+  }
+}
+
+inline void compare(const Binary &f, const std::vector<Pair> &inputs, Differences &d) {
+  for (const auto &[x, y] : inputs) {
+    const Outcome library = observe([&](long double &) {
+      volatile long double a = x, b = y;
+      return f.library(a, b);
+    });
+    const Outcome platform = observe([&](long double &) {
+      volatile long double a = x, b = y;
+      return static_cast<long double>(f.platform(static_cast<double>(a), static_cast<double>(b)));
+    });
+    d.check(hex(x) + ", " + hex(y), library, platform);
+  }
+}
+
+inline void compare_frexpl(const std::vector<long double> &inputs, Differences &d) {
+  for (long double x : inputs) {
+    const Outcome library = observe([&](long double &exponent_out) {
+      volatile long double arg = x;
+      int exponent = INT_MIN;
+      const long double r = lib::frexpl(arg, &exponent);
+      exponent_out = exponent;
+      return r;
+    });
+    const Outcome platform = observe([&](long double &exponent_out) {
+      volatile long double arg = x;
+      int exponent = INT_MIN;
+      const long double r = frexp(static_cast<double>(arg), &exponent);
+      exponent_out = exponent;
+      return r;
+    });
+    d.check(hex(x), library, platform);
+  }
+}
+
+inline void compare_ldexpl(const std::vector<std::pair<long double, int>> &inputs, Differences &d) {
+  for (const auto &[x, n] : inputs) {
+    const Outcome library = observe([&](long double &) {
+      volatile long double arg = x;
+      return lib::ldexpl(arg, n);
+    });
+    const Outcome platform = observe([&](long double &) {
+      volatile long double arg = x;
+      return static_cast<long double>(ldexp(static_cast<double>(arg), n));
+    });
+    d.check(hex(x) + ", " + std::to_string(n), library, platform);
+  }
+}
+
+inline void compare_modfl(const std::vector<long double> &inputs, Differences &d) {
+  for (long double x : inputs) {
+    const Outcome library = observe([&](long double &integral_out) {
+      volatile long double arg = x;
+      return lib::modfl(arg, &integral_out);
+    });
+    const Outcome platform = observe([&](long double &integral_out) {
+      volatile long double arg = x;
+      double integral = 0;
+      const long double r = modf(static_cast<double>(arg), &integral);
+      integral_out = integral;
+      return r;
+    });
+    d.check(hex(x), library, platform);
+  }
+}
+
+// hypotl against the model: the same bits (any NaN for any NaN), and, where
+// neither argument is a NaN, the same flags.
+inline void compare_hypotl(const std::vector<Pair> &inputs, Differences &d) {
+  for (const auto &[x, y] : inputs) {
+    Outcome library = observe([&](long double &) {
+      volatile long double a = x, b = y;
+      return lib::hypotl(a, b);
+    });
+    Outcome model = observe([&](long double &) {
+      volatile long double a = x, b = y;
+      return model_hypot(a, b);
+    });
+    if (std::isnan(library.result) && std::isnan(model.result)) library.result = model.result;
+    if (std::isnan(x) || std::isnan(y)) library.flags = model.flags;
+    d.check(hex(x) + ", " + hex(y), library, model);
+  }
+}
+
+}  // namespace test

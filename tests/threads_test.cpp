@@ -1,0 +1,89 @@
+// Every entry point called from many threads at once: each call must give
+// what the same call gave on one thread, errno and flags included (both are
+// the calling thread's own).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <latch>
+#include <thread>
+#include <vector>
+
+#include "differential.h"
+
+namespace {
+
+using test::Outcome;
+using Entry = std::function<long double(long double x, long double y, long double &second)>;
+
+std::vector<std::pair<const char *, Entry>> all_entry_points() {
+  std::vector<std::pair<const char *, Entry>> entries;
+  for (const test::Unary &f : test::kUnary) {
+    entries.emplace_back(f.name, [&f](long double x, long double, long double &) { return f.library(x); });
+  }
+  for (const test::Binary &f : test::kBinary) {
+    entries.emplace_back(f.name, [&f](long double x, long double y, long double &) { return f.library(x, y); });
+  }
+  entries.emplace_back("fabsl", [](long double x, long double, long double &) { return lib::fabsl(x); });
+  entries.emplace_back("hypotl", [](long double x, long double y, long double &) { return lib::hypotl(x, y); });
+  entries.emplace_back("frexpl", [](long double x, long double, long double &second) {
+    int exponent = 0;
+    const long double r = lib::frexpl(x, &exponent);
+    second = exponent;
+    return r;
+  });
+  entries.emplace_back("ldexpl", [](long double x, long double y, long double &) {
+    return lib::ldexpl(x, static_cast<int>(y * 20));
+  });
+  entries.emplace_back("modfl", [](long double x, long double, long double &second) { return lib::modfl(x, &second); });
+  return entries;
+}
+
+Outcome call(const Entry &entry, long double x, long double y) {
+  return test::observe([&](long double &second) {
+    volatile long double a = x, b = y;
+    return entry(a, b, second);
+  });
+}
+
+TEST(Threads, EveryEntryPointGivesTheSameResultsFromManyThreadsAtOnce) {
+  const auto entries = all_entry_points();
+  ASSERT_EQ(entries.size(), 23u);
+  const std::vector<test::Pair> inputs = test::pairs(200, 60, 0x7ead);
+
+  // What each call gives on one thread.
+  std::vector<std::vector<Outcome>> expected(entries.size());
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    for (const auto &[x, y] : inputs) expected[e].push_back(call(entries[e].second, x, y));
+  }
+
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 3;
+  std::atomic<long long> calls{0}, mismatches{0};
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      long long local_calls = 0, local_mismatches = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        // Threads walk the entry points from different starting points, so
+        // that different functions run at the same moment.
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+          const std::size_t e = (k + static_cast<std::size_t>(t) * 3) % entries.size();
+          for (std::size_t i = 0; i < inputs.size(); ++i) {
+            ++local_calls;
+            if (!(call(entries[e].second, inputs[i].first, inputs[i].second) == expected[e][i])) ++local_mismatches;
+          }
+        }
+      }
+      calls += local_calls;
+      mismatches += local_mismatches;
+    });
+  }
+  for (std::thread &thread : threads) thread.join();
+  EXPECT_EQ(mismatches.load(), 0) << "of " << calls.load() << " calls";
+  EXPECT_EQ(calls.load(), static_cast<long long>(kThreads) * kRounds * entries.size() * inputs.size());
+}
+
+}  // namespace
