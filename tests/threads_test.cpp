@@ -3,9 +3,9 @@
 // the calling thread's own).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <latch>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -59,31 +59,30 @@ TEST(Threads, EveryEntryPointGivesTheSameResultsFromManyThreadsAtOnce) {
 
   constexpr int kThreads = 8;
   constexpr int kRounds = 3;
-  std::atomic<long long> calls{0}, mismatches{0};
+  // Per-thread tallies, summed after the join.
+  std::vector<long long> calls(kThreads, 0), mismatches(kThreads, 0);
   std::latch start(kThreads);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       start.arrive_and_wait();
-      long long local_calls = 0, local_mismatches = 0;
       for (int round = 0; round < kRounds; ++round) {
         // Threads walk the entry points from different starting points, so
         // that different functions run at the same moment.
         for (std::size_t k = 0; k < entries.size(); ++k) {
           const std::size_t e = (k + static_cast<std::size_t>(t) * 3) % entries.size();
           for (std::size_t i = 0; i < inputs.size(); ++i) {
-            ++local_calls;
-            if (!(call(entries[e].second, inputs[i].first, inputs[i].second) == expected[e][i])) ++local_mismatches;
+            ++calls[t];
+            if (!(call(entries[e].second, inputs[i].first, inputs[i].second) == expected[e][i])) ++mismatches[t];
           }
         }
       }
-      calls += local_calls;
-      mismatches += local_mismatches;
     });
   }
   for (std::thread &thread : threads) thread.join();
-  EXPECT_EQ(mismatches.load(), 0) << "of " << calls.load() << " calls";
-  EXPECT_EQ(calls.load(), static_cast<long long>(kThreads) * kRounds * entries.size() * inputs.size());
+  const long long total_calls = std::accumulate(calls.begin(), calls.end(), 0LL);
+  EXPECT_EQ(std::accumulate(mismatches.begin(), mismatches.end(), 0LL), 0) << "of " << total_calls << " calls";
+  EXPECT_EQ(total_calls, static_cast<long long>(kThreads) * kRounds * entries.size() * inputs.size());
 }
 
 }  // namespace
