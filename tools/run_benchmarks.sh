@@ -11,7 +11,8 @@ for preset in binary64 default ppc32; do
 done
 for preset in binary64 default; do
   echo "=== ${preset} ==="
-  "build/${preset}/bench/forwarding_benchmark" --benchmark_repetitions=5 \
+  "build/${preset}/bench/forwarding_benchmark" --benchmark_repetitions=10 \
+    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 \
     --benchmark_report_aggregates_only=true "$@"
 done
 echo "=== ppc32 (from the disassembly of build/ppc32/libldshim.so) ==="
