@@ -159,8 +159,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string name = run.run_name.function_name;
       const std::size_t slash = name.find('/');
       const double ns_per_call = run.GetAdjustedCPUTime() / static_cast<double>(kInputs);
-      times_[name.substr(0, slash)][name.substr(slash + 1)] = ns_per_call;
-      if (order_.empty() || order_.back() != name.substr(0, slash)) order_.push_back(name.substr(0, slash));
+      const std::string function = name.substr(0, slash);
+      if (times_.find(function) == times_.end()) order_.push_back(function);
+      times_[function][name.substr(slash + 1)] = ns_per_call;
     }
   }
 

@@ -127,14 +127,16 @@ long double hypotl(long double x, long double y) noexcept {
   if (ax == kInfinity || ay == kInfinity) {
     return kInfinity;
   }
-  if (ax > kHalfMax || ay > kHalfMax) {
+  if (__builtin_isgreater(ax, kHalfMax) || __builtin_isgreater(ay, kHalfMax)) {
     // The sum of the magnitudes may overflow, and the steps would give NaN
     // (inf * sqrt(0)). Run them on the halves instead and double the result:
     // halving is exact here, but for a partner so small that its quotient
     // underflows either way, so this gives the same bits as the plain steps
     // wherever those stay finite, and overflows only where the hypotenuse
     // itself is out of range. Testing the arguments rather than the sum
-    // keeps the overflow flag for results that really overflow.
+    // keeps the overflow flag for results that really overflow; the test is
+    // quiet (isgreater, which <math.h> would provide), so that a quiet NaN
+    // raises nothing.
     return 2 * scaled_hypot(x / 2, y / 2, ax / 2 + ay / 2);
   }
   const long double s = ax + ay;

@@ -236,8 +236,21 @@ inline void compare_modfl(const std::vector<long double> &inputs, Differences &d
   }
 }
 
-// hypotl against the model: the same bits (any NaN for any NaN), and, where
-// neither argument is a NaN, the same flags.
+// Whether x is a signalling NaN: a quiet NaN has the top fraction bit set.
+// In binary64 that is bit 51 (the second byte from the top); in the x87
+// format bit 62, after the explicit integer bit (the top mantissa byte).
+inline bool is_signalling_nan(long double x) {
+  if (!std::isnan(x)) return false;
+  const Bytes b = bytes_of(x);
+  if constexpr (kLongDoubleIsBinary64) {
+    return (b[std::endian::native == std::endian::big ? 1 : 6] & 0x08) == 0;
+  } else {
+    return (b[7] & 0x40) == 0;
+  }
+}
+
+// hypotl against the model: the same bits (any NaN for any NaN), and, unless
+// an argument is a signalling NaN, the same flags.
 inline void compare_hypotl(const std::vector<Pair> &inputs, Differences &d) {
   for (const auto &[x, y] : inputs) {
     Outcome library = observe([&](long double &) {
@@ -249,7 +262,7 @@ inline void compare_hypotl(const std::vector<Pair> &inputs, Differences &d) {
       return model_hypot(a, b);
     });
     if (std::isnan(library.result) && std::isnan(model.result)) library.result = model.result;
-    if (std::isnan(x) || std::isnan(y)) library.flags = model.flags;
+    if (is_signalling_nan(x) || is_signalling_nan(y)) library.flags = model.flags;
     d.check(hex(x) + ", " + hex(y), library, model);
   }
 }

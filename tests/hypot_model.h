@@ -2,6 +2,7 @@
 // magnitudes by sign test, the platform's sqrt on the argument rounded to
 // double (as sqrtl forwards), and a scaling by a quarter, not a half, for
 // arguments large enough that the sum of the magnitudes could overflow.
+// Every comparison is quiet, as the library's are.
 #pragma once
 
 #include <math.h>
@@ -21,7 +22,7 @@ inline long double model_hypot(long double x, long double y, long double scale_a
   if (std::isinf(x) || std::isinf(y)) return inf;
   const long double ax = std::signbit(x) ? -x : x;
   const long double ay = std::signbit(y) ? -y : y;
-  if (ax >= scale_above || ay >= scale_above) {
+  if (std::isgreaterequal(ax, scale_above) || std::isgreaterequal(ay, scale_above)) {
     const long double qx = x / 4, qy = y / 4, qs = ax / 4 + ay / 4;
     return 4 * (qs * model_sqrt((qx / qs) * (qx / qs) + (qy / qs) * (qy / qs)));
   }

@@ -98,8 +98,10 @@ TEST(Hypotl, ANaNGivesANaN) {
   const long double others[] = {0.0L, -0.0L, 1.0L, -5.5L, DBL_MAX, DBL_TRUE_MIN};
   for (long double nan : {kQuietNaN, -kQuietNaN, test::from_double_bits(0x7ff80000deadbeef)}) {
     for (long double other : others) {
-      EXPECT_TRUE(is_nan(lib::hypotl(nan, other))) << test::hex(nan) << ", " << test::hex(other);
-      EXPECT_TRUE(is_nan(lib::hypotl(other, nan))) << test::hex(other) << ", " << test::hex(nan);
+      for (const Outcome &o : {hypotl_outcome(nan, other), hypotl_outcome(other, nan)}) {
+        EXPECT_TRUE(is_nan(o.result)) << test::hex(nan) << " beside " << test::hex(other);
+        EXPECT_EQ(o.flags, 0) << "a quiet NaN raises nothing: " << test::hex(nan) << " beside " << test::hex(other);
+      }
     }
   }
 }

@@ -3,7 +3,8 @@
 
   disassembly.py check-tail-branches --objdump OBJDUMP LIBRARY
       Fails unless every forwarding member but modfl is a single tail branch
-      to its platform function through the PLT, with no stack frame. For
+      to its platform function (through the PLT or the GOT), with no stack
+      frame. For
       x86-64 builds with binary64 long double, where no conversion is needed.
 
   disassembly.py table --objdump OBJDUMP LIBRARY
@@ -65,11 +66,19 @@ def frame_bytes(instructions):
 def calls(instructions):
     called = []
     for instruction in instructions:
-        m = re.match(r"(call|bl|jmp|b)\s+\S+\s+<([^>]+)>", instruction)
+        m = re.match(r"(call|bl|jmp|b)\s+(?:\S+\s+<([^>]+)>|\*\S+\s+#\s+\S+\s+<([^>]+)>)", instruction)
         if m:
-            target = re.sub(r"^[0-9a-f]+\.got2\.plt_pic32\.", "", m.group(2))
+            target = re.sub(r"^[0-9a-f]+\.got2\.plt_pic32\.", "", m.group(2) or m.group(3))
+            if "+0x" in target:  # a jump inside the function
+                continue
             called.append(("tail " if m.group(1) in ("jmp", "b") else "") + target.split("@")[0])
     return called
+
+
+def is_jump_to(instruction, function):
+    """A jump to the PLT stub (jmp <sin@plt>) or through the GOT entry
+    (jmp *0x2d82(%rip)  # 3f48 <sin@GLIBC_2.2.5>) of `function`."""
+    return instruction.startswith("jmp") and re.search(rf"<{re.escape(function)}@", instruction) is not None
 
 
 def check_tail_branches(objdump, library):
@@ -79,11 +88,10 @@ def check_tail_branches(objdump, library):
         if name == "modfl":  # stores the integral part after the call
             continue
         instructions = code.get(name)
-        expected = f"<{name[:-1]}@plt>"
         if instructions is None:
             errors.append(f"{name}: not found")
-        elif len(instructions) != 1 or not instructions[0].startswith("jmp") or expected not in instructions[0]:
-            errors.append(f"{name}: expected a single 'jmp {expected}', found: " + "; ".join(instructions))
+        elif len(instructions) != 1 or not is_jump_to(instructions[0], name[:-1]):
+            errors.append(f"{name}: expected a single jump to {name[:-1]}, found: " + "; ".join(instructions))
     for error in errors:
         print(error, file=sys.stderr)
     if not errors:
