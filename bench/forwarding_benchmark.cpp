@@ -20,6 +20,12 @@ namespace {
 
 constexpr std::size_t kInputs = 1024;
 
+// The functions in the order they are registered, for the ratio table.
+std::vector<std::string> &registered() {
+  static std::vector<std::string> functions;
+  return functions;
+}
+
 struct Inputs {
   std::vector<double> x, y;
   std::vector<long double> lx, ly;
@@ -46,6 +52,7 @@ void set_counters(benchmark::State &state) {
 template <long double (*Library)(long double) noexcept, double (*Direct)(double) noexcept>
 void add_unary(const char *name, double lo, double hi) {
   static const Inputs in = make_inputs(lo, hi, 1);
+  registered().emplace_back(name);
   benchmark::RegisterBenchmark((std::string(name) + "/library").c_str(), [](benchmark::State &state) {
     for (auto _ : state) {
       for (long double x : in.lx) benchmark::DoNotOptimize(Library(x));
@@ -63,6 +70,7 @@ void add_unary(const char *name, double lo, double hi) {
 template <long double (*Library)(long double, long double) noexcept, double (*Direct)(double, double) noexcept>
 void add_binary(const char *name, double lo, double hi) {
   static const Inputs in = make_inputs(lo, hi, 2);
+  registered().emplace_back(name);
   benchmark::RegisterBenchmark((std::string(name) + "/library").c_str(), [](benchmark::State &state) {
     for (auto _ : state) {
       for (std::size_t i = 0; i < kInputs; ++i) benchmark::DoNotOptimize(Library(in.lx[i], in.ly[i]));
@@ -79,6 +87,7 @@ void add_binary(const char *name, double lo, double hi) {
 
 void add_out_parameter_members() {
   static const Inputs in = make_inputs(-1e6, 1e6, 3);
+  registered().insert(registered().end(), {"frexpl", "ldexpl", "modfl"});
   benchmark::RegisterBenchmark("frexpl/library", [](benchmark::State &state) {
     int e = 0;
     for (auto _ : state) {
@@ -159,16 +168,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string name = run.run_name.function_name;
       const std::size_t slash = name.find('/');
       const double ns_per_call = run.GetAdjustedCPUTime() / static_cast<double>(kInputs);
-      const std::string function = name.substr(0, slash);
-      if (times_.find(function) == times_.end()) order_.push_back(function);
-      times_[function][name.substr(slash + 1)] = ns_per_call;
+      times_[name.substr(0, slash)][name.substr(slash + 1)] = ns_per_call;
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n| function | entry point (ns/call) | direct call (ns/call) | ratio |\n|---|---|---|---|\n");
-    for (const std::string &function : order_) {
+    for (const std::string &function : registered()) {
       const auto &t = times_[function];
       if (!t.count("library") || !t.count("direct")) continue;
       const double library = t.at("library"), direct = t.at("direct");
@@ -180,7 +187,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, std::map<std::string, double>> times_;
-  std::vector<std::string> order_;
 };
 
 }  // namespace

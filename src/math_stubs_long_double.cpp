@@ -12,10 +12,7 @@
 // sqrt, floor and ceil inline), and with semantic interposition so that
 // hypotl reaches fabsl and sqrtl through their exported names.
 
-#include <array>
-#include <bit>
 #include <cfloat>
-#include <cstddef>
 #include <limits>
 
 extern "C" {
@@ -49,33 +46,15 @@ namespace {
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
 constexpr long double kHalfMax = LDBL_MAX / 2;
 
-// Index of the byte that holds the sign bit in the object representation of a
-// long double: binary64 on the PowerPC target and with -mlong-double-64, the
-// x87 80-bit format (sign in bit 15 of the exponent word) on x86.
-#if LDBL_MANT_DIG == 53 && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-constexpr std::size_t kSignByte = 0;
-#elif LDBL_MANT_DIG == 53 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr std::size_t kSignByte = 7;
-#elif LDBL_MANT_DIG == 64 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr std::size_t kSignByte = 9;
-#else
-#error "unsupported long double format"
-#endif
-
-constexpr unsigned char kAllButTheSignBit = 0x7f;
-
-using LongDoubleBytes = std::array<unsigned char, sizeof(long double)>;
-
 }  // namespace
 
 extern "C" {
 
 long double fabsl(long double x) noexcept {
-  // Bit manipulation rather than arithmetic: no rounding, no exception, and
-  // a signalling NaN keeps its payload.
-  auto bytes = std::bit_cast<LongDoubleBytes>(x);
-  bytes[kSignByte] &= kAllButTheSignBit;
-  return std::bit_cast<long double>(bytes);
+  // GCC's builtin is the sign-bit operation itself (fabs on PowerPC and x87,
+  // a mask on SSE): no rounding, no exception, and a signalling NaN keeps its
+  // payload. It is expanded inline even under -fno-builtin.
+  return __builtin_fabsl(x);
 }
 
 long double acosl(long double x) noexcept { return acos(x); }
@@ -155,7 +134,7 @@ long double log10l(long double x) noexcept { return log10(x); }
 long double modfl(long double x, long double *integral_part) noexcept {
   // The caller's object is a long double, so modf gets a double of our own;
   // the caller's object is written once, after the call.
-  double integral = 0;
+  double integral;  // NOLINT(cppcoreguidelines-init-variables): modf writes it
   const double fraction = modf(x, &integral);
   *integral_part = integral;
   return fraction;

@@ -43,18 +43,17 @@ std::vector<recording::Call> g_calls;
 const void *g_watched = nullptr;
 std::size_t g_watched_size = 0;
 
-const Entry &entry(const char *function) {
-  for (const Entry &e : kEntries) {
-    if (std::strcmp(e.function, function) == 0) return e;
-  }
-  __builtin_trap();  // a stand-in without an entry is a bug in this file
+const recording::Signature &signature(const char *function) {
+  const recording::Signature *s = recording_signature(function);
+  if (s == nullptr) __builtin_trap();  // a stand-in without an entry is a bug in this file
+  return *s;
 }
 
 double record(const char *function, double a, double b, int int_arg, const void *pointer) {
   recording::Call call{function, {a, b}, int_arg, pointer, {}};
   if (g_watched != nullptr) std::memcpy(call.watched, g_watched, g_watched_size);
   g_calls.push_back(call);
-  const recording::Signature &s = entry(function).signature;
+  const recording::Signature &s = signature(function);
   errno = s.errno_value;
   std::feraiseexcept(s.exception_flag);
   return s.result;
@@ -100,7 +99,7 @@ double floor(double x) { return record("floor", x, 0, 0, nullptr); }
 double fmod(double x, double y) { return record("fmod", x, y, 0, nullptr); }
 double frexp(double x, int *exponent) {
   const double result = record("frexp", x, 0, 0, exponent);
-  *exponent = entry("frexp").signature.exponent;
+  *exponent = signature("frexp").exponent;
   return result;
 }
 double ldexp(double x, int exponent) { return record("ldexp", x, 0, exponent, nullptr); }
@@ -108,7 +107,7 @@ double log(double x) { return record("log", x, 0, 0, nullptr); }
 double log10(double x) { return record("log10", x, 0, 0, nullptr); }
 double modf(double x, double *integral_part) {
   const double result = record("modf", x, 0, 0, integral_part);
-  *integral_part = entry("modf").signature.integral_part;
+  *integral_part = signature("modf").integral_part;
   return result;
 }
 double pow(double x, double y) { return record("pow", x, y, 0, nullptr); }

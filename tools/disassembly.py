@@ -4,7 +4,7 @@
   disassembly.py check-tail-branches --objdump OBJDUMP LIBRARY
       Fails unless every forwarding member but modfl is a single tail branch
       to its platform function (through the PLT or the GOT), with no stack
-      frame. For
+      frame, and fabsl makes no call. For
       x86-64 builds with binary64 long double, where no conversion is needed.
 
   disassembly.py table --objdump OBJDUMP LIBRARY
@@ -92,10 +92,15 @@ def check_tail_branches(objdump, library):
             errors.append(f"{name}: not found")
         elif len(instructions) != 1 or not is_jump_to(instructions[0], name[:-1]):
             errors.append(f"{name}: expected a single jump to {name[:-1]}, found: " + "; ".join(instructions))
+    # fabsl is the compiler's inline sign-bit operation; a call here would
+    # be a call of fabsl itself.
+    if calls(code.get("fabsl", [])):
+        errors.append("fabsl: makes a call: " + "; ".join(code["fabsl"]))
     for error in errors:
         print(error, file=sys.stderr)
     if not errors:
-        print(f"{len(FORWARDING) - 1} forwarding members are each a single tail branch to the platform function")
+        print(f"{len(FORWARDING) - 1} forwarding members are each a single tail branch to the platform function;"
+              " fabsl makes no call")
     return 1 if errors else 0
 
 
