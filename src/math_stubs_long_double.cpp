@@ -106,7 +106,7 @@ long double hypotl(long double x, long double y) noexcept {
   if (ax == kInfinity || ay == kInfinity) {
     return kInfinity;
   }
-  if (__builtin_isgreater(ax, kHalfMax) || __builtin_isgreater(ay, kHalfMax)) {
+  if (__builtin_isgreater(ax, kHalfMax) != 0 || __builtin_isgreater(ay, kHalfMax) != 0) {
     // The sum of the magnitudes may overflow, and the steps would give NaN
     // (inf * sqrt(0)). Run them on the halves instead and double the result:
     // halving is exact here, but for a partner so small that its quotient
