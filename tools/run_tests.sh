@@ -6,6 +6,7 @@
 # Runs them all, then fails if any failed.
 set -u
 cd "$(dirname "$0")/.."
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
 
 presets=(default binary64 ppc32 sanitize tsan)
 failed=()
