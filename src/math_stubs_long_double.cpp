@@ -89,8 +89,8 @@ namespace {
 // Both quotients lie in [-1, 1], so the squares neither overflow nor, for
 // arguments of like size, underflow.
 long double scaled_hypot(long double x, long double y, long double s) noexcept {
-  const long double x_over_s = x / s;
   const long double y_over_s = y / s;
+  const long double x_over_s = x / s;
   return s * sqrtl(x_over_s * x_over_s + y_over_s * y_over_s);
 }
 
