@@ -249,18 +249,26 @@ inline bool is_signalling_nan(long double x) {
   }
 }
 
+inline Outcome hypotl_outcome(long double x, long double y) {
+  return observe([&](long double &) {
+    volatile long double a = x, b = y;
+    return lib::hypotl(a, b);
+  });
+}
+
+inline Outcome model_hypot_outcome(long double x, long double y, long double scale_above = kModelScaleAbove) {
+  return observe([&](long double &) {
+    volatile long double a = x, b = y;
+    return model_hypot(a, b, scale_above);
+  });
+}
+
 // hypotl against the model: the same bits (any NaN for any NaN), and, unless
 // an argument is a signalling NaN, the same flags.
 inline void compare_hypotl(const std::vector<Pair> &inputs, Differences &d) {
   for (const auto &[x, y] : inputs) {
-    Outcome library = observe([&](long double &) {
-      volatile long double a = x, b = y;
-      return lib::hypotl(a, b);
-    });
-    Outcome model = observe([&](long double &) {
-      volatile long double a = x, b = y;
-      return model_hypot(a, b);
-    });
+    Outcome library = hypotl_outcome(x, y);
+    const Outcome model = model_hypot_outcome(x, y);
     if (std::isnan(library.result) && std::isnan(model.result)) library.result = model.result;
     if (is_signalling_nan(x) || is_signalling_nan(y)) library.flags = model.flags;
     d.check(hex(x) + ", " + hex(y), library, model);

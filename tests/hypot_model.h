@@ -15,9 +15,12 @@ namespace test {
 
 inline long double model_sqrt(long double t) { return static_cast<long double>(sqrt(static_cast<double>(t))); }
 
+// Where the model starts scaling: a quarter of the largest finite value.
+inline constexpr long double kModelScaleAbove = LDBL_MAX / 4;
+
 // Arguments from `scale_above` up are scaled; pass infinity for the plain
 // steps without any scaling.
-inline long double model_hypot(long double x, long double y, long double scale_above = LDBL_MAX / 4) {
+inline long double model_hypot(long double x, long double y, long double scale_above = kModelScaleAbove) {
   constexpr long double inf = std::numeric_limits<long double>::infinity();
   if (std::isinf(x) || std::isinf(y)) return inf;
   const long double ax = std::signbit(x) ? -x : x;

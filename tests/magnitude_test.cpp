@@ -14,6 +14,7 @@
 
 namespace {
 
+using test::hypotl_outcome;
 using test::Outcome;
 
 constexpr long double kInf = std::numeric_limits<long double>::infinity();
@@ -37,15 +38,6 @@ Outcome fabsl_outcome(long double x) {
     return lib::fabsl(arg);
   });
 }
-
-Outcome hypotl_outcome(long double x, long double y) {
-  return test::observe([&](long double &) {
-    volatile long double a = x, b = y;
-    return lib::hypotl(a, b);
-  });
-}
-
-bool is_nan(long double x) { return x != x; }
 
 // ---------------------------------------------------------------------------
 // fabsl
@@ -99,7 +91,7 @@ TEST(Hypotl, ANaNGivesANaN) {
   for (long double nan : {kQuietNaN, -kQuietNaN, test::from_double_bits(0x7ff80000deadbeef)}) {
     for (long double other : others) {
       for (const Outcome &o : {hypotl_outcome(nan, other), hypotl_outcome(other, nan)}) {
-        EXPECT_TRUE(is_nan(o.result)) << test::hex(nan) << " beside " << test::hex(other);
+        EXPECT_TRUE(std::isnan(o.result)) << test::hex(nan) << " beside " << test::hex(other);
         EXPECT_EQ(o.flags, 0) << "a quiet NaN raises nothing: " << test::hex(nan) << " beside " << test::hex(other);
       }
     }
@@ -182,10 +174,7 @@ TEST(Hypotl, ScalingLargeArgumentsChangesNoResultThatThePlainStepsKeepFinite) {
     const long double x = (0.5L + 0.2L * (1 + random.uniform(1))) * LDBL_MAX;  // above half the maximum
     const long double y = i % 2 ? random.uniform(0.1) * LDBL_MAX : random.any_bits();
     if (std::isnan(y) || std::isinf(y)) continue;
-    const Outcome plain = test::observe([&](long double &) {
-      volatile long double a = x, b = y;
-      return test::model_hypot(a, b, kInf);
-    });
+    const Outcome plain = test::model_hypot_outcome(x, y, kInf);
     if (!std::isfinite(plain.result)) continue;  // only where the plain steps stay finite
     ++compared;
     const Outcome library = hypotl_outcome(x, y);
