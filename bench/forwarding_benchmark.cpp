@@ -45,91 +45,61 @@ Inputs make_inputs(double lo, double hi, unsigned seed) {
   return in;
 }
 
-void set_counters(benchmark::State &state) {
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kInputs));
+// Registers `benchmark_name`, which runs `pass` (one call per input) each
+// iteration.
+template <typename Pass>
+void add_timed(const std::string &benchmark_name, Pass pass) {
+  benchmark::RegisterBenchmark(benchmark_name.c_str(), [pass](benchmark::State &state) mutable {
+    for (auto _ : state) pass();
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kInputs));
+  });
+}
+
+// An entry point and its direct counterpart, as name/library and name/direct.
+template <typename LibraryPass, typename DirectPass>
+void add_pair(const char *name, LibraryPass library_pass, DirectPass direct_pass) {
+  registered().emplace_back(name);
+  add_timed(std::string(name) + "/library", library_pass);
+  add_timed(std::string(name) + "/direct", direct_pass);
 }
 
 template <long double (*Library)(long double) noexcept, double (*Direct)(double) noexcept>
 void add_unary(const char *name, double lo, double hi) {
   static const Inputs in = make_inputs(lo, hi, 1);
-  registered().emplace_back(name);
-  benchmark::RegisterBenchmark((std::string(name) + "/library").c_str(), [](benchmark::State &state) {
-    for (auto _ : state) {
-      for (long double x : in.lx) benchmark::DoNotOptimize(Library(x));
-    }
-    set_counters(state);
-  });
-  benchmark::RegisterBenchmark((std::string(name) + "/direct").c_str(), [](benchmark::State &state) {
-    for (auto _ : state) {
-      for (double x : in.x) benchmark::DoNotOptimize(Direct(x));
-    }
-    set_counters(state);
-  });
+  add_pair(
+      name, [] { for (long double x : in.lx) benchmark::DoNotOptimize(Library(x)); },
+      [] { for (double x : in.x) benchmark::DoNotOptimize(Direct(x)); });
 }
 
 template <long double (*Library)(long double, long double) noexcept, double (*Direct)(double, double) noexcept>
 void add_binary(const char *name, double lo, double hi) {
   static const Inputs in = make_inputs(lo, hi, 2);
-  registered().emplace_back(name);
-  benchmark::RegisterBenchmark((std::string(name) + "/library").c_str(), [](benchmark::State &state) {
-    for (auto _ : state) {
-      for (std::size_t i = 0; i < kInputs; ++i) benchmark::DoNotOptimize(Library(in.lx[i], in.ly[i]));
-    }
-    set_counters(state);
-  });
-  benchmark::RegisterBenchmark((std::string(name) + "/direct").c_str(), [](benchmark::State &state) {
-    for (auto _ : state) {
-      for (std::size_t i = 0; i < kInputs; ++i) benchmark::DoNotOptimize(Direct(in.x[i], in.y[i]));
-    }
-    set_counters(state);
-  });
+  add_pair(
+      name, [] { for (std::size_t i = 0; i < kInputs; ++i) benchmark::DoNotOptimize(Library(in.lx[i], in.ly[i])); },
+      [] { for (std::size_t i = 0; i < kInputs; ++i) benchmark::DoNotOptimize(Direct(in.x[i], in.y[i])); });
 }
 
 void add_out_parameter_members() {
   static const Inputs in = make_inputs(-1e6, 1e6, 3);
-  registered().insert(registered().end(), {"frexpl", "ldexpl", "modfl"});
-  benchmark::RegisterBenchmark("frexpl/library", [](benchmark::State &state) {
-    int e = 0;
-    for (auto _ : state) {
-      for (long double x : in.lx) benchmark::DoNotOptimize(lib::frexpl(x, &e));
-    }
-    set_counters(state);
-  });
-  benchmark::RegisterBenchmark("frexpl/direct", [](benchmark::State &state) {
-    int e = 0;
-    for (auto _ : state) {
-      for (double x : in.x) benchmark::DoNotOptimize(frexp(x, &e));
-    }
-    set_counters(state);
-  });
-  benchmark::RegisterBenchmark("ldexpl/library", [](benchmark::State &state) {
-    for (auto _ : state) {
-      int n = -40;
-      for (long double x : in.lx) benchmark::DoNotOptimize(lib::ldexpl(x, ++n));
-    }
-    set_counters(state);
-  });
-  benchmark::RegisterBenchmark("ldexpl/direct", [](benchmark::State &state) {
-    for (auto _ : state) {
-      int n = -40;
-      for (double x : in.x) benchmark::DoNotOptimize(ldexp(x, ++n));
-    }
-    set_counters(state);
-  });
-  benchmark::RegisterBenchmark("modfl/library", [](benchmark::State &state) {
-    long double integral = 0;
-    for (auto _ : state) {
-      for (long double x : in.lx) benchmark::DoNotOptimize(lib::modfl(x, &integral));
-    }
-    set_counters(state);
-  });
-  benchmark::RegisterBenchmark("modfl/direct", [](benchmark::State &state) {
-    double integral = 0;
-    for (auto _ : state) {
-      for (double x : in.x) benchmark::DoNotOptimize(modf(x, &integral));
-    }
-    set_counters(state);
-  });
+  add_pair(
+      "frexpl", [e = 0]() mutable { for (long double x : in.lx) benchmark::DoNotOptimize(lib::frexpl(x, &e)); },
+      [e = 0]() mutable { for (double x : in.x) benchmark::DoNotOptimize(frexp(x, &e)); });
+  add_pair(
+      "ldexpl",
+      [] {
+        int n = -40;
+        for (long double x : in.lx) benchmark::DoNotOptimize(lib::ldexpl(x, ++n));
+      },
+      [] {
+        int n = -40;
+        for (double x : in.x) benchmark::DoNotOptimize(ldexp(x, ++n));
+      });
+  add_pair(
+      "modfl",
+      [integral = 0.0L]() mutable {
+        for (long double x : in.lx) benchmark::DoNotOptimize(lib::modfl(x, &integral));
+      },
+      [integral = 0.0]() mutable { for (double x : in.x) benchmark::DoNotOptimize(modf(x, &integral)); });
 }
 
 void register_all() {
