@@ -10,11 +10,9 @@ import argparse
 import subprocess
 import sys
 
-ENTRY_POINTS = {
-    "acosl", "asinl", "atanl", "atan2l", "ceill", "cosl", "coshl", "expl",
-    "fabsl", "floorl", "fmodl", "frexpl", "hypotl", "ldexpl", "logl",
-    "log10l", "modfl", "powl", "sinl", "sinhl", "sqrtl", "tanl", "tanhl",
-}
+import entry_points
+
+ENTRY_POINTS = set(entry_points.ENTRY_POINTS)
 ALLOWED_NEEDED = {"libm.so.6", "libc.so.6"}
 
 

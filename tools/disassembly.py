@@ -16,12 +16,7 @@ import re
 import subprocess
 import sys
 
-FORWARDING = [
-    "acosl", "asinl", "atanl", "atan2l", "ceill", "cosl", "coshl", "expl",
-    "floorl", "fmodl", "frexpl", "sqrtl", "ldexpl", "logl", "log10l",
-    "modfl", "powl", "sinl", "sinhl", "tanl", "tanhl",
-]
-ENTRY_POINTS = ["fabsl"] + FORWARDING[:12] + ["hypotl"] + FORWARDING[12:]
+from entry_points import ENTRY_POINTS, FORWARDING
 
 FUNCTION = re.compile(r"^[0-9a-f]+ <([^>]+)>:$")
 INSTRUCTION = re.compile(r"^\s+[0-9a-f]+:\s+(.*)$")
