@@ -46,7 +46,55 @@ namespace {
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
 constexpr long double kHalfMax = LDBL_MAX / 2;
 
+// The scaled hypotenuse of x and y, given s = |x| + |y| (finite, nonzero).
+// Both quotients lie in [-1, 1], so the squares neither overflow nor, for
+// arguments of like size, underflow.
+long double scaled_hypot(long double x, long double y, long double s) noexcept;
+
 }  // namespace
+
+// LDSHIM_FORWARD(entry, platform, parameters, arguments) defines the
+// forwarding member `entry`: one call of `platform` with the arguments as
+// they stand, returning its result.
+//
+// On 32-bit PowerPC the member is written in assembly. There, a compiled
+// call through the secure PLT needs the GOT pointer in r30, which is
+// callee-saved, so GCC gives every member a stack frame, a real call and a
+// second return (14 instructions). The sequence below is a frameless tail
+// call instead: it keeps the return address in r0 while it reads the program
+// counter, loads the platform function's address from a word that the
+// dynamic loader relocates by name at load time (R_PPC_ADDR32 in
+// .data.rel.ro, read-only once relocated), and branches there through the
+// count register. The argument and result registers are never touched. The
+// CFI tells unwinders where the return address is at every instruction.
+#if defined(__powerpc__) && !defined(__powerpc64__)
+#define LDSHIM_FORWARD(entry, platform, parameters, arguments)                    \
+  long double entry parameters noexcept;                                          \
+  __asm__(".pushsection .text\n"                                                  \
+          ".globl " #entry "\n"                                                   \
+          ".type " #entry ", @function\n"                                         \
+          ".p2align 2\n" #entry ":\n"                                             \
+          ".cfi_startproc\n"                                                      \
+          "mflr 0\n"                                                              \
+          ".cfi_register 65, 0\n" /* the return address is in r0 ... */           \
+          "bcl 20, 31, 1f\n"                                                      \
+          "1: mflr 12\n"                                                          \
+          "mtlr 0\n"                                                              \
+          ".cfi_restore 65\n" /* ... and back in the link register */             \
+          "addis 12, 12, .Lldshim_" #platform "_address - 1b@ha\n"                 \
+          "lwz 12, .Lldshim_" #platform "_address - 1b@l(12)\n"                    \
+          "mtctr 12\n"                                                            \
+          "bctr\n"                                                                \
+          ".cfi_endproc\n"                                                        \
+          ".size " #entry ", . - " #entry "\n"                                    \
+          ".section .data.rel.ro, \"aw\"\n"                                       \
+          ".p2align 2\n"                                                          \
+          ".Lldshim_" #platform "_address: .long " #platform "\n"                  \
+          ".popsection\n");
+#else
+#define LDSHIM_FORWARD(entry, platform, parameters, arguments) \
+  long double entry parameters noexcept { return platform arguments; }
+#endif
 
 extern "C" {
 
@@ -57,62 +105,47 @@ long double fabsl(long double x) noexcept {
   return __builtin_fabsl(x);
 }
 
-long double acosl(long double x) noexcept { return acos(x); }
+LDSHIM_FORWARD(acosl, acos, (long double x), (x))
 
-long double asinl(long double x) noexcept { return asin(x); }
+LDSHIM_FORWARD(asinl, asin, (long double x), (x))
 
-long double atanl(long double x) noexcept { return atan(x); }
+LDSHIM_FORWARD(atanl, atan, (long double x), (x))
 
-long double atan2l(long double y, long double x) noexcept { return atan2(y, x); }
+LDSHIM_FORWARD(atan2l, atan2, (long double y, long double x), (y, x))
 
-long double ceill(long double x) noexcept { return ceil(x); }
+LDSHIM_FORWARD(ceill, ceil, (long double x), (x))
 
-long double cosl(long double x) noexcept { return cos(x); }
+LDSHIM_FORWARD(cosl, cos, (long double x), (x))
 
-long double coshl(long double x) noexcept { return cosh(x); }
+LDSHIM_FORWARD(coshl, cosh, (long double x), (x))
 
-long double expl(long double x) noexcept { return exp(x); }
+LDSHIM_FORWARD(expl, exp, (long double x), (x))
 
-long double floorl(long double x) noexcept { return floor(x); }
+LDSHIM_FORWARD(floorl, floor, (long double x), (x))
 
-long double fmodl(long double x, long double y) noexcept { return fmod(x, y); }
+LDSHIM_FORWARD(fmodl, fmod, (long double x, long double y), (x, y))
 
-long double frexpl(long double x, int *exponent) noexcept { return frexp(x, exponent); }
+LDSHIM_FORWARD(frexpl, frexp, (long double x, int *exponent), (x, exponent))
 
-long double sqrtl(long double x) noexcept { return sqrt(x); }
-
-}  // extern "C"
-
-namespace {
-
-// The scaled hypotenuse of x and y, given s = |x| + |y| (finite, nonzero).
-// Both quotients lie in [-1, 1], so the squares neither overflow nor, for
-// arguments of like size, underflow.
-long double scaled_hypot(long double x, long double y, long double s) noexcept {
-  const long double y_over_s = y / s;
-  const long double x_over_s = x / s;
-  return s * sqrtl(x_over_s * x_over_s + y_over_s * y_over_s);
-}
-
-}  // namespace
-
-extern "C" {
+LDSHIM_FORWARD(sqrtl, sqrt, (long double x), (x))
 
 long double hypotl(long double x, long double y) noexcept {
   const long double ax = fabsl(x);
   const long double ay = fabsl(y);
   // An infinite argument gives +inf, even beside a NaN, as for the C
-  // standard's hypot; the steps below would give NaN (inf / inf).
+  // standard's hypot; the steps below would give NaN (inf / inf). The sum is
+  // +inf too unless the other argument is a NaN; forming it raises invalid
+  // for a signalling NaN on either side, as arithmetic on that NaN would.
   if (ax == kInfinity || ay == kInfinity) {
-    return kInfinity;
+    const long double sum = ax + ay;
+    return __builtin_isnan(sum) != 0 ? kInfinity : sum;
   }
   if (__builtin_isgreater(ax, kHalfMax) != 0 || __builtin_isgreater(ay, kHalfMax) != 0) {
     // The sum of the magnitudes may overflow, and the steps would give NaN
     // (inf * sqrt(0)). Run them on the halves instead and double the result:
     // halving is exact here, but for a partner so small that its quotient
     // underflows either way, so this gives the same bits as the plain steps
-    // wherever those stay finite, and overflows only where the hypotenuse
-    // itself is out of range. Testing the arguments rather than the sum
+    // wherever those stay finite. Testing the arguments rather than the sum
     // keeps the overflow flag for results that really overflow; the test is
     // quiet (isgreater, which <math.h> would provide), so that a quiet NaN
     // raises nothing.
@@ -125,11 +158,11 @@ long double hypotl(long double x, long double y) noexcept {
   return scaled_hypot(x, y, s);
 }
 
-long double ldexpl(long double x, int exponent) noexcept { return ldexp(x, exponent); }
+LDSHIM_FORWARD(ldexpl, ldexp, (long double x, int exponent), (x, exponent))
 
-long double logl(long double x) noexcept { return log(x); }
+LDSHIM_FORWARD(logl, log, (long double x), (x))
 
-long double log10l(long double x) noexcept { return log10(x); }
+LDSHIM_FORWARD(log10l, log10, (long double x), (x))
 
 long double modfl(long double x, long double *integral_part) noexcept {
   // The caller's object is a long double, so modf gets a double of our own;
@@ -140,14 +173,24 @@ long double modfl(long double x, long double *integral_part) noexcept {
   return fraction;
 }
 
-long double powl(long double x, long double y) noexcept { return pow(x, y); }
+LDSHIM_FORWARD(powl, pow, (long double x, long double y), (x, y))
 
-long double sinl(long double x) noexcept { return sin(x); }
+LDSHIM_FORWARD(sinl, sin, (long double x), (x))
 
-long double sinhl(long double x) noexcept { return sinh(x); }
+LDSHIM_FORWARD(sinhl, sinh, (long double x), (x))
 
-long double tanl(long double x) noexcept { return tan(x); }
+LDSHIM_FORWARD(tanl, tan, (long double x), (x))
 
-long double tanhl(long double x) noexcept { return tanh(x); }
+LDSHIM_FORWARD(tanhl, tanh, (long double x), (x))
 
 }  // extern "C"
+
+namespace {
+
+long double scaled_hypot(long double x, long double y, long double s) noexcept {
+  const long double y_over_s = y / s;
+  const long double x_over_s = x / s;
+  return s * sqrtl(x_over_s * x_over_s + y_over_s * y_over_s);
+}
+
+}  // namespace

@@ -1,19 +1,30 @@
 #!/usr/bin/env python3
-"""Checks the exported interface of the built library from its files.
+"""Checks the interface of the built library from its files.
 
 The shared library's dynamic symbol table must define exactly the library's
-entry points, each a GLOBAL FUNC with DEFAULT visibility; it must need no
-library but the platform's math and C libraries, carry a SONAME and have no
-text relocations. The static archive must define exactly the same functions.
+entry points, each a GLOBAL FUNC with DEFAULT visibility, and import only the
+twenty-one platform functions and the C runtime's own hooks; it must need no
+library but the platform's math and C libraries, carry a SONAME, have no text
+relocations, and be linked with full RELRO (bound at load time, and every
+table the loader fills read-only afterwards). Given --elf, its ELF header must
+match: the target's class, byte order and machine, and the ABI variant on ARM
+and MIPS. The static archive must define exactly the same functions.
 """
 import argparse
+import re
 import subprocess
 import sys
 
 import entry_points
 
 ENTRY_POINTS = set(entry_points.ENTRY_POINTS)
+PLATFORM_FUNCTIONS = {name[:-1] for name in entry_points.FORWARDING}
+# References the compiler's start-up and tear-down code makes in every shared
+# library; the C library or nothing defines them.
+C_RUNTIME_HOOKS = {"__cxa_finalize", "__gmon_start__", "_ITM_registerTMCloneTable", "_ITM_deregisterTMCloneTable"}
 ALLOWED_NEEDED = {"libm.so.6", "libc.so.6"}
+# Tables the dynamic loader fills, which full RELRO makes read-only.
+RELOCATED_TABLES = [".got", ".got.plt", ".plt", ".got2", ".data.rel.ro", ".dynamic"]
 
 
 def run(*command):
@@ -21,16 +32,24 @@ def run(*command):
 
 
 def check_shared(readelf, path, errors):
-    defined = {}
+    defined, imported = {}, set()
     for line in run(readelf, "--dyn-syms", "--wide", path).splitlines():
         fields = line.split()
         # Num: Value Size Type Bind Vis Ndx Name
         if len(fields) < 8 or not fields[0].endswith(":") or not fields[0][:-1].isdigit():
             continue
         kind, bind, visibility, section, name = fields[3], fields[4], fields[5], fields[6], fields[7]
-        if section == "UND" or (bind == "LOCAL" and kind in ("SECTION", "NOTYPE")):
-            continue  # references, and the linker's local section symbols
+        if section == "UND":
+            imported.add(name.split("@")[0])
+            continue
+        if bind == "LOCAL" and kind in ("SECTION", "NOTYPE"):
+            continue  # the linker's local section symbols
         defined[name.split("@")[0]] = (kind, bind, visibility)
+    for name in sorted(imported - PLATFORM_FUNCTIONS - C_RUNTIME_HOOKS):
+        errors.append(f"{path}: imports {name}, which is neither a platform function it forwards to"
+                      " nor a C runtime hook")
+    for name in sorted(PLATFORM_FUNCTIONS - imported):
+        errors.append(f"{path}: does not import the platform's {name}")
     for name in sorted(set(defined) - ENTRY_POINTS):
         errors.append(f"{path}: exports {name} {defined[name]}, which is not an entry point")
     for name in sorted(ENTRY_POINTS - set(defined)):
@@ -52,7 +71,64 @@ def check_shared(readelf, path, errors):
         errors.append(f"{path}: needs {library}")
     if soname is None:
         errors.append(f"{path}: has no SONAME")
+    if not re.search(r"\(FLAGS\)\s.*BIND_NOW", dynamic) and not re.search(r"\(FLAGS_1\)\s.*\bNOW\b", dynamic):
+        errors.append(f"{path}: not bound at load time (no BIND_NOW or FLAGS_1 NOW)")
     return soname
+
+
+def check_relro(readelf, path, machine, errors, notes):
+    """Each table the loader fills lies inside the GNU_RELRO segment, or is
+    not writable at all."""
+    relro = None
+    for line in run(readelf, "--program-headers", "--wide", path).splitlines():
+        fields = line.split()
+        if fields and fields[0] == "GNU_RELRO":
+            relro = (int(fields[2], 16), int(fields[2], 16) + int(fields[5], 16))
+    if relro is None:
+        errors.append(f"{path}: has no GNU_RELRO segment")
+        return
+    for line in run(readelf, "--section-headers", "--wide", path).splitlines():
+        m = re.match(r"\s*\[\s*\d+\]\s+(\S+)\s+\S+\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)\s+\S+\s+(\S*)", line)
+        if not m or m.group(1) not in RELOCATED_TABLES:
+            continue
+        name, start, size, flags = m.group(1), int(m.group(2), 16), int(m.group(3), 16), m.group(4)
+        if "W" not in flags or (relro[0] <= start and start + size <= relro[1]):
+            continue
+        if machine.startswith("MIPS") and name == ".got":
+            # The MIPS linker places the GOT, addressed from $gp, after the
+            # RELRO segment; BIND_NOW still fills it completely at load time.
+            notes.append(f"{path}: on MIPS the linker keeps .got writable, outside GNU_RELRO")
+            continue
+        errors.append(f"{path}: {name} (0x{start:x}, 0x{size:x} bytes) is writable outside GNU_RELRO")
+
+
+def elf_header(readelf, path):
+    header = run(readelf, "--file-header", "--wide", path)
+    fields = dict(re.findall(r"^\s*([A-Za-z ]+):\s+(.*)$", header, re.MULTILINE))
+    byte_order = "big endian" if "big endian" in fields.get("Data", "") else "little endian"
+    return fields.get("Class", ""), byte_order, fields.get("Machine", ""), fields.get("Flags", "")
+
+
+def check_elf(readelf, path, expected, errors):
+    """expected: "class,byte order,machine[,vfp-args=VALUE|flag=FLAG]"."""
+    wanted = expected.split(",")
+    elf_class, byte_order, machine, flags = elf_header(readelf, path)
+    for what, got, want in (("class", elf_class, wanted[0]), ("byte order", byte_order, wanted[1]),
+                            ("machine", machine, wanted[2])):
+        if got != want:
+            errors.append(f"{path}: ELF {what} is {got!r}, expected {want!r}")
+    for extra in wanted[3:]:
+        key, _, value = extra.partition("=")
+        if key == "vfp-args":
+            m = re.search(r"Tag_ABI_VFP_args:\s*(.*)", run(readelf, "--arch-specific", path))
+            got = m.group(1).strip() if m else "absent"
+            if got != value:
+                errors.append(f"{path}: Tag_ABI_VFP_args is {got!r}, expected {value!r}")
+        elif key == "flag":
+            if value not in [f.strip() for f in flags.split(",")]:
+                errors.append(f"{path}: ELF flags {flags!r} lack {value!r}")
+        else:
+            errors.append(f"--elf: unknown fact {extra!r}")
 
 
 def check_static(nm, path, errors):
@@ -77,17 +153,28 @@ def main():
     parser.add_argument("--shared", required=True)
     parser.add_argument("--static", required=True)
     parser.add_argument("--soname", required=True)
+    parser.add_argument("--elf", default="", help="expected ELF header: class,byte order,machine[,fact]")
     args = parser.parse_args()
 
-    errors = []
+    errors, notes = [], []
     soname = check_shared(args.readelf, args.shared, errors)
     if soname is not None and soname != args.soname:
         errors.append(f"{args.shared}: SONAME is {soname}, expected {args.soname}")
+    machine = elf_header(args.readelf, args.shared)[2]
+    check_relro(args.readelf, args.shared, machine, errors, notes)
+    if args.elf:
+        check_elf(args.readelf, args.shared, args.elf, errors)
+    else:
+        notes.append("ELF header not checked: this build names no expected target")
     check_static(args.nm, args.static, errors)
+    for note in notes:
+        print("note:", note)
     for error in errors:
         print(error, file=sys.stderr)
     if not errors:
-        print(f"{len(ENTRY_POINTS)} entry points exported, nothing else; dependencies and SONAME as expected")
+        print(f"{len(ENTRY_POINTS)} entry points exported, nothing else; imports only the platform functions and"
+              f" C runtime hooks; dependencies, SONAME and full RELRO as expected"
+              + (f"; ELF header {args.elf}" if args.elf else ""))
     return 1 if errors else 0
 
 

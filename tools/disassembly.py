@@ -1,15 +1,23 @@
 #!/usr/bin/env python3
 """Reads the entry points' machine code from the built shared library.
 
-  disassembly.py check-tail-branches --objdump OBJDUMP LIBRARY
-      Fails unless every forwarding member but modfl is a single tail branch
-      to its platform function (through the PLT or the GOT), with no stack
-      frame, and fabsl makes no call. For
-      x86-64 builds with binary64 long double, where no conversion is needed.
+  disassembly.py check-tail-branches --objdump OBJDUMP [--readelf READELF] LIBRARY
+      Fails unless every forwarding member but modfl is the frameless tail
+      call to its platform function that the target allows, and fabsl makes
+      no call:
+        x86-64 (binary64 long double)  one jmp, to the PLT or through the GOT
+        ARM                            one b (or b.w) to the PLT entry
+        MIPS                           the $gp set-up, lw $t9 from the GOT
+                                       entry of the function, jr $t9, nop
+        32-bit PowerPC                 at most 9 instructions, no store, ending
+                                       in bctr; the word it loads is relocated
+                                       against the function by name, and the
+                                       call-frame information says where the
+                                       return address is at every instruction
 
-  disassembly.py table --objdump OBJDUMP LIBRARY
-      Prints a Markdown table of each entry point's instruction count, stack
-      frame and calls (x86-64 or 32-bit PowerPC).
+  disassembly.py table TARGET=OBJDUMP:LIBRARY ...
+      Prints a Markdown table of each entry point's instruction count and
+      stack frame, one column per target, and the calls the first makes.
 """
 import argparse
 import re
@@ -19,27 +27,65 @@ import sys
 from entry_points import ENTRY_POINTS, FORWARDING
 
 FUNCTION = re.compile(r"^[0-9a-f]+ <([^>]+)>:$")
-INSTRUCTION = re.compile(r"^\s+[0-9a-f]+:\s+(.*)$")
+INSTRUCTION = re.compile(r"^\s+([0-9a-f]+):\s+(.*)$")
+PPC32_MAX_INSTRUCTIONS = 9
+
+
+def run(*command):
+    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+
+
+def architecture(objdump, library):
+    out = run(objdump, "-f", library)
+    m = re.search(r"file format (\S+)", out)
+    fmt = m.group(1) if m else ""
+    if "x86-64" in fmt:
+        return "x86-64"
+    if "arm" in fmt:
+        return "arm"
+    if "mips" in fmt:
+        return "mips"
+    if fmt == "elf32-powerpc":
+        return "ppc32"
+    sys.exit(f"{library}: unsupported file format {fmt!r}")
+
+
+def function_ends(objdump, library):
+    """The end address of each function symbol, from its size: code the
+    linker placed after a function without a symbol of its own (the compiler
+    helpers linked in from libgcc, on ARM) is not counted as part of it."""
+    ends = {}
+    for line in run(objdump, "--syms", library).splitlines():
+        m = re.match(r"^([0-9a-f]+)\s.*\sF\s+\S+\s+([0-9a-f]+)\s+(?:\S+\s+)?(\S+)$", line)
+        if m:
+            ends[m.group(3)] = (int(m.group(1), 16) & ~1) + int(m.group(2), 16)  # ~1: the Thumb bit
+    return ends
 
 
 def functions(objdump, library):
-    """Maps each function name to its instructions (mnemonic and operands),
-    without the padding after its last real instruction."""
-    out = subprocess.run([objdump, "-d", "--no-show-raw-insn", library],
-                         check=True, capture_output=True, text=True).stdout
-    result, current = {}, None
+    """Maps each function name to its (address, instruction) pairs, without the
+    padding after its last real instruction (but keeping a MIPS delay slot)."""
+    out = run(objdump, "-d", "--no-show-raw-insn", library)
+    ends = function_ends(objdump, library)
+    result, current, end = {}, None, None
     for line in out.splitlines():
         m = FUNCTION.match(line)
         if m:
-            current = result.setdefault(m.group(1), [])
+            current, end = result.setdefault(m.group(1), []), ends.get(m.group(1))
             continue
         m = INSTRUCTION.match(line)
-        if m and current is not None:
-            current.append(m.group(1).strip())
-    for name, instructions in result.items():
-        while instructions and is_padding(instructions[-1]):
+        if m and current is not None and (end is None or int(m.group(1), 16) < end):
+            current.append((int(m.group(1), 16), m.group(2).strip()))
+    for instructions in result.values():
+        while instructions and is_padding(instructions[-1][1]):
+            if len(instructions) >= 2 and re.match(r"(jr|jalr|j|b)\s", instructions[-2][1]):
+                break  # a MIPS delay slot belongs to the branch before it
             instructions.pop()
     return result
+
+
+def text_of(instructions):
+    return [text for _, text in instructions]
 
 
 def is_padding(instruction):
@@ -48,78 +94,241 @@ def is_padding(instruction):
 
 
 def frame_bytes(instructions):
-    for instruction in instructions:
-        m = re.match(r"sub\s+\$0x([0-9a-f]+),%rsp", instruction)  # x86-64
+    for instruction in text_of(instructions):
+        for pattern in (r"sub\s+\$0x([0-9a-f]+),%rsp",  # x86-64
+                        r"stwu\s+r1,-(\d+)\(r1\)",  # PowerPC
+                        r"sub\s+sp, sp, #(\d+)",  # ARM
+                        r"addiu\s+sp,sp,-(\d+)"):  # MIPS
+            m = re.match(pattern, instruction)
+            if m:
+                return int(m.group(1), 16 if "0x" in pattern else 10)
+        m = re.match(r"push(?:\.w)?\s+\{([^}]*)\}", instruction)  # ARM
         if m:
-            return int(m.group(1), 16)
-        m = re.match(r"stwu\s+r1,-(\d+)\(r1\)", instruction)  # PowerPC
-        if m:
-            return int(m.group(1))
+            return 4 * len(m.group(1).split(","))
     return 0
 
 
-def calls(instructions):
+def mips_got_entries(readelf, library):
+    """The MIPS GOT's global entries: "-32688(gp)" -> "sin"."""
+    entries = {}
+    for line in run(readelf, "--arch-specific", "--wide", library).splitlines():
+        m = re.match(r"\s*[0-9a-f]+\s+(-?\d+\(gp\))\s+.*\s(\S+)$", line)
+        if m:
+            entries[m.group(1)] = m.group(2)
+    return entries
+
+
+def calls(instructions, got=None, addr32=None):
     called = []
-    for instruction in instructions:
-        m = re.match(r"(call|bl|jmp|b)\s+(?:\S+\s+<([^>]+)>|\*\S+\s+#\s+\S+\s+<([^>]+)>)", instruction)
+    if addr32 is not None and instructions and instructions[-1][1] == "bctr":
+        target = ppc32_branch_target(instructions, addr32)
+        if target:
+            called.append("tail " + target)
+    text = text_of(instructions)
+    for k, instruction in enumerate(text):
+        m = re.match(r"(call|bl|jmp|b|b\.w|bl\.w|blx)\s+(?:\S+\s+<([^>]+)>|\*\S+\s+#\s+\S+\s+<([^>]+)>)",
+                     instruction)
         if m:
             target = re.sub(r"^[0-9a-f]+\.got2\.plt_pic32\.", "", m.group(2) or m.group(3))
             if "+0x" in target:  # a jump inside the function
                 continue
-            called.append(("tail " if m.group(1) in ("jmp", "b") else "") + target.split("@")[0])
+            tail = m.group(1) in ("jmp", "b", "b.w")
+            called.append(("tail " if tail else "") + target.split("@")[0])
+        m = re.match(r"lw\s+t9,(-?\d+\(gp\))", instruction)  # MIPS: through the GOT
+        if m and got is not None and k + 1 < len(text):
+            branch = text[k + 1].split()[0]
+            if branch in ("jr", "jalr"):
+                called.append(("tail " if branch == "jr" else "") + got.get(m.group(1), "?"))
     return called
 
 
-def is_jump_to(instruction, function):
-    """A jump to the PLT stub (jmp <sin@plt>) or through the GOT entry
-    (jmp *0x2d82(%rip)  # 3f48 <sin@GLIBC_2.2.5>) of `function`."""
-    return instruction.startswith("jmp") and re.search(rf"<{re.escape(function)}@", instruction) is not None
+# ---------------------------------------------------------------------------
+# The tail-call shape of a forwarding member, per target. Each returns None
+# when the member has it, else what is wrong.
+
+def x86_64_tail_call(instructions, platform, _context):
+    text = text_of(instructions)
+    if len(text) == 1 and text[0].startswith("jmp") and re.search(rf"<{re.escape(platform)}@", text[0]):
+        return None
+    return f"expected a single jmp to {platform}"
 
 
-def check_tail_branches(objdump, library):
+def arm_tail_call(instructions, platform, _context):
+    text = text_of(instructions)
+    if len(text) == 1 and re.match(rf"b(\.w)?\s+[0-9a-f]+ <{re.escape(platform)}@plt>$", text[0]):
+        return None
+    return f"expected a single b to {platform}@plt"
+
+
+def mips_tail_call(instructions, platform, context):
+    text = text_of(instructions)
+    shape = [r"lui\s+gp,", r"addiu\s+gp,gp,", r"addu\s+gp,gp,t9$", r"lw\s+t9,(-?\d+\(gp\))$", r"jr\s+t9$", r"nop$"]
+    if len(text) != len(shape) or not all(re.match(p, t) for p, t in zip(shape, text)):
+        return f"expected the $gp set-up, lw t9 from the GOT, jr t9 and nop"
+    slot = re.match(shape[3], text[3]).group(1)
+    if context["got"].get(slot) != platform:
+        return f"loads t9 from {slot}, the GOT entry of {context['got'].get(slot)!r}, not {platform}"
+    return None
+
+
+def ppc32_tail_call(instructions, platform, context):
+    text = text_of(instructions)
+    if len(text) > PPC32_MAX_INSTRUCTIONS:
+        return f"{len(text)} instructions, more than {PPC32_MAX_INSTRUCTIONS}"
+    if text[-1] != "bctr":
+        return "does not end in bctr"
+    if any(re.match(r"st\w*\s", t) for t in text):
+        return "stores (a stack frame or a spill)"
+    loaded = ppc32_branch_target(instructions, context["addr32"])
+    if loaded != platform:
+        return f"branches to the address in a word relocated against {loaded!r}, not {platform}"
+    return context["unwind"](instructions)
+
+
+def ppc32_branch_target(instructions, addr32):
+    """The symbol whose address `bcl 20,31; mflr rX; addis rX,rX,HI;
+    lwz rX,LO(rX); mtctr rX; bctr` loads and branches to: the R_PPC_ADDR32
+    word at (the address after the bcl) + HI * 65536 + LO."""
+    base = register = address = None
+    for k, (at, text) in enumerate(instructions):
+        if text.startswith("bcl") and k + 1 < len(instructions):
+            base = instructions[k + 1][0]
+        elif base is not None and (m := re.match(r"mflr\s+(r\d+)$", text)):
+            register, address = m.group(1), base
+        elif register and (m := re.match(rf"addis\s+{register},{register},(-?\d+)$", text)):
+            address += int(m.group(1)) * 65536
+        elif register and (m := re.match(rf"lwz\s+{register},(-?\d+)\({register}\)$", text)):
+            address += int(m.group(1))
+            return addr32.get(address)
+    return None
+
+
+def ppc32_unwind_checker(readelf, library):
+    """Checks the call-frame information of a member that parks the return
+    address in r0: from `mflr r0` until `mtlr r0` has run, the rules must
+    say r0 wherever the link register may no longer hold it (after the bcl),
+    and the link register (readelf's "u", the default) before and after."""
+    rows = {}  # FDE start -> [(location, ra rule)]
+    current = None
+    for line in run(readelf, "--debug-dump=frames-interp", library).splitlines():
+        m = re.search(r"FDE cie=\S+ pc=([0-9a-f]+)\.\.", line)
+        if m:
+            current = rows.setdefault(int(m.group(1), 16), [])
+            continue
+        m = re.match(r"([0-9a-f]{8})\s+\S+\s+(\S+)", line)
+        if m and current is not None:
+            current.append((int(m.group(1), 16), m.group(2)))
+
+    def rule_at(fde, address):
+        rule = "u"
+        for location, ra in fde:
+            if location <= address:
+                rule = ra
+        return rule
+
+    def check(instructions):
+        fde = rows.get(instructions[0][0])
+        if fde is None:
+            return "no call-frame information"
+        text = text_of(instructions)
+        try:
+            saved = next(k for k, t in enumerate(text) if re.match(r"mflr\s+r0$", t))
+            restored = next(k for k, t in enumerate(text) if re.match(r"mtlr\s+r0$", t))
+            clobbered = next(k for k, t in enumerate(text) if t.startswith("bcl"))
+        except StopIteration:
+            return "expected mflr r0, bcl and mtlr r0"
+        for k, (address, _) in enumerate(instructions):
+            rule = rule_at(fde, address)
+            if clobbered < k <= restored:
+                wanted = {"r0"}
+            elif saved < k <= clobbered:
+                wanted = {"r0", "u"}
+            else:
+                wanted = {"u"}
+            if rule not in wanted:
+                return f"at 0x{address:x} the return address rule is {rule!r}, expected {' or '.join(sorted(wanted))}"
+        return None
+
+    return check
+
+
+def ppc32_addr32_words(readelf, library):
+    """The words the dynamic loader relocates by name: address -> symbol."""
+    words = {}
+    for line in run(readelf, "--relocs", "--wide", library).splitlines():
+        fields = line.split()
+        if len(fields) >= 5 and fields[2] == "R_PPC_ADDR32":
+            words[int(fields[0], 16)] = fields[4].split("@")[0]
+    return words
+
+
+def check_tail_branches(objdump, readelf, library):
+    arch = architecture(objdump, library)
     code = functions(objdump, library)
+    context = {}
+    if arch == "mips":
+        context["got"] = mips_got_entries(readelf, library)
+    if arch == "ppc32":
+        context["addr32"] = ppc32_addr32_words(readelf, library)
+        context["unwind"] = ppc32_unwind_checker(readelf, library)
+    shape = {"x86-64": x86_64_tail_call, "arm": arm_tail_call, "mips": mips_tail_call, "ppc32": ppc32_tail_call}[arch]
     errors = []
     for name in FORWARDING:
         if name == "modfl":  # stores the integral part after the call
             continue
         instructions = code.get(name)
-        if instructions is None:
-            errors.append(f"{name}: not found")
-        elif len(instructions) != 1 or not is_jump_to(instructions[0], name[:-1]):
-            errors.append(f"{name}: expected a single jump to {name[:-1]}, found: " + "; ".join(instructions))
+        problem = "not found" if not instructions else shape(instructions, name[:-1], context)
+        if problem:
+            errors.append(f"{name}: {problem}: " + "; ".join(text_of(instructions or [])))
     # fabsl is the compiler's inline sign-bit operation; a call here would
-    # be a call of fabsl itself.
-    if calls(code.get("fabsl", [])):
-        errors.append("fabsl: makes a call: " + "; ".join(code["fabsl"]))
+    # be a call of fabsl itself (or of the platform's fabs).
+    if calls(code.get("fabsl", []), context.get("got")) or any("jalr" in t for t in text_of(code.get("fabsl", []))):
+        errors.append("fabsl: makes a call: " + "; ".join(text_of(code["fabsl"])))
     for error in errors:
         print(error, file=sys.stderr)
     if not errors:
-        print(f"{len(FORWARDING) - 1} forwarding members are each a single tail branch to the platform function;"
-              " fabsl makes no call")
+        print(f"{arch}: {len(FORWARDING) - 1} forwarding members are each a frameless tail call of the platform"
+              " function; fabsl makes no call")
     return 1 if errors else 0
 
 
-def table(objdump, library):
-    code = functions(objdump, library)
-    print("| entry point | instructions | stack frame (bytes) | calls |")
-    print("|---|---|---|---|")
-    for name in ENTRY_POINTS:
-        instructions = code.get(name, [])
-        frame = frame_bytes(instructions)
-        print(f"| `{name}` | {len(instructions)} | {frame if frame else 'none'} | "
-              f"{', '.join(calls(instructions)) or 'none'} |")
+def table(targets):
+    columns = []
+    for spec in targets:
+        name, _, rest = spec.partition("=")
+        objdump, _, library = rest.partition(":")
+        arch, readelf = architecture(objdump, library), objdump.replace("objdump", "readelf")
+        symbols = {"got": mips_got_entries(readelf, library) if arch == "mips" else None,
+                   "addr32": ppc32_addr32_words(readelf, library) if arch == "ppc32" else None}
+        columns.append((name, functions(objdump, library), symbols))
+    print("| entry point | " + " | ".join(f"{name}: instructions (frame bytes)" for name, _, _ in columns)
+          + f" | calls ({columns[0][0]}) |")
+    print("|---|" + "---|" * len(columns) + "---|")
+    for entry in ENTRY_POINTS:
+        cells = []
+        for _, code, _ in columns:
+            instructions = code.get(entry, [])
+            frame = frame_bytes(instructions)
+            cells.append(f"{len(instructions)}" + (f" ({frame})" if frame else ""))
+        first_code, first_symbols = columns[0][1], columns[0][2]
+        print(f"| `{entry}` | " + " | ".join(cells) + " | "
+              + (", ".join(calls(first_code.get(entry, []), **first_symbols)) or "none") + " |")
     return 0
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("command", choices=["check-tail-branches", "table"])
-    parser.add_argument("--objdump", default="objdump")
-    parser.add_argument("library")
+    sub = parser.add_subparsers(dest="command", required=True)
+    check = sub.add_parser("check-tail-branches")
+    check.add_argument("--objdump", default="objdump")
+    check.add_argument("--readelf", default="readelf")
+    check.add_argument("library")
+    tab = sub.add_parser("table")
+    tab.add_argument("targets", nargs="+", metavar="TARGET=OBJDUMP:LIBRARY")
     args = parser.parse_args()
     if args.command == "check-tail-branches":
-        return check_tail_branches(args.objdump, args.library)
-    return table(args.objdump, args.library)
+        return check_tail_branches(args.objdump, args.readelf, args.library)
+    return table(args.targets)
 
 
 if __name__ == "__main__":

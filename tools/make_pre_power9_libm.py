@@ -8,9 +8,11 @@ CPU models reject them with SIGILL instead. Running the tests against this
 copy makes the emulator behave as the processors the target stands for.
 Only words inside executable sections are examined.
 """
+import os
 import struct
 import sys
 
+EM_PPC = 20
 SHF_EXECINSTR = 0x4
 SHT_PROGBITS = 1
 # Values of the RA field (bits 11-15) that select the ISA 3.0 forms.
@@ -18,9 +20,14 @@ EXTENDED_FORMS = {1: "mffsce", 20: "mffscdrn", 21: "mffscdrni", 22: "mffscrn", 2
 
 
 def main(source, destination):
+    if os.path.realpath(source) == os.path.realpath(destination):
+        sys.exit(f"{destination}: will not rewrite the source in place")
     data = bytearray(open(source, "rb").read())
     if data[:4] != b"\x7fELF" or data[4] != 1 or data[5] != 2:
         sys.exit(f"{source}: not a 32-bit big-endian ELF file")
+    e_machine, = struct.unpack_from(">H", data, 0x12)
+    if e_machine != EM_PPC:
+        sys.exit(f"{source}: ELF machine {e_machine}, not 32-bit PowerPC ({EM_PPC})")
     e_shoff, = struct.unpack_from(">I", data, 0x20)
     e_shentsize, e_shnum = struct.unpack_from(">HH", data, 0x2E)
     counts = {}

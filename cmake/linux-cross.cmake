@@ -1,0 +1,54 @@
+# The cross toolchain for every 32-bit Linux target this project is built and
+# tested for: Debian's cross compilers, the target's C library under
+# /usr/<triple>, and the tests run under qemu-user. Pick the target with
+# -DLDSHIM_TARGET=<triple> (each cross preset does). To add a target, add its
+# row to the table below and a preset that names it; see the README.
+#
+# Each row: triple, CMAKE_SYSTEM_PROCESSOR, qemu-user emulator, compiler flags
+# that differ from the compiler's defaults, and what the built library's ELF
+# header must say, which the interface test checks: class, byte order,
+# machine and one more fact where the ABI has variants: on ARM the
+# Tag_ABI_VFP_args attribute ("VFP registers" where doubles are passed in VFP
+# registers, "absent" for the soft-float convention), on MIPS the ABI flag.
+set(LDSHIM_CROSS_TARGETS
+    "powerpc-linux-gnu|powerpc|qemu-ppc|-mlong-double-64 -mhard-float|ELF32,big endian,PowerPC"
+    "arm-linux-gnueabihf|arm|qemu-arm||ELF32,little endian,ARM,vfp-args=VFP registers"
+    "arm-linux-gnueabi|arm|qemu-arm||ELF32,little endian,ARM,vfp-args=absent"
+    "mips-linux-gnu|mips|qemu-mips||ELF32,big endian,MIPS R3000,flag=o32"
+    "mipsel-linux-gnu|mipsel|qemu-mipsel||ELF32,little endian,MIPS R3000,flag=o32")
+
+set(LDSHIM_TARGET "" CACHE STRING "Target triple, one of those in cmake/linux-cross.cmake")
+# try_compile projects read this file again and need the same choice.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES LDSHIM_TARGET)
+
+set(row "")
+foreach(candidate IN LISTS LDSHIM_CROSS_TARGETS)
+  if(candidate MATCHES "^${LDSHIM_TARGET}\\|")
+    string(REPLACE "|" ";" row "${candidate}")
+  endif()
+endforeach()
+if(NOT row)
+  message(FATAL_ERROR "LDSHIM_TARGET is '${LDSHIM_TARGET}'; cmake/linux-cross.cmake knows: ${LDSHIM_CROSS_TARGETS}")
+endif()
+list(GET row 1 processor)
+list(GET row 2 emulator)
+list(GET row 3 flags)
+list(GET row 4 expected_elf)
+
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${processor})
+set(CMAKE_C_COMPILER ${LDSHIM_TARGET}-gcc)
+set(CMAKE_CXX_COMPILER ${LDSHIM_TARGET}-g++)
+set(CMAKE_C_FLAGS_INIT "${flags}")
+set(CMAKE_CXX_FLAGS_INIT "${flags}")
+
+set(LDSHIM_TARGET_ROOT /usr/${LDSHIM_TARGET} CACHE PATH "Target C library root (libraries and dynamic loader)")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${emulator} -L ${LDSHIM_TARGET_ROOT})
+# Comma-separated, read by tests/CMakeLists.txt.
+set(LDSHIM_EXPECTED_ELF "${expected_elf}")
+
+set(CMAKE_FIND_ROOT_PATH ${LDSHIM_TARGET_ROOT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

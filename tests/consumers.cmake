@@ -1,0 +1,119 @@
+# Builds and runs the example consumer (examples/consumer) the ways a user
+# would use the library:
+#   MODE=installed   against an install in a fresh prefix: through the CMake
+#                    package (shared and static) and from a plain compiler
+#                    line through pkg-config, with no flags of its own, so the
+#                    long-double format must come from the package;
+#   MODE=subproject  with the source vendored into a parent project, through
+#                    add_subdirectory and through FetchContent; only the
+#                    library may be built.
+#
+# cmake -DMODE=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DLIBDIR=lib
+#       -DGENERATOR=... -DC_COMPILER=... -DREADELF=... -DPKG_CONFIG=...
+#       [-DTOOLCHAIN_FILE=... -DLDSHIM_TARGET=...] [-DEMULATOR=qemu-ppc;-L;root]
+#       [-DEXTRA_LIBRARY_PATH=...] -P consumers.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(consumer_dir ${SOURCE_DIR}/examples/consumer)
+set(prefix ${WORK_DIR}/prefix)
+set(libdir ${prefix}/${LIBDIR})
+file(REMOVE_RECURSE ${WORK_DIR})
+
+function(run)
+  execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# Runs a consumer with `directory` on the loader's path, under the emulator
+# in a cross build (qemu-user sets the target's environment with -E).
+function(run_consumer program directory)
+  set(path ${directory})
+  if(EXTRA_LIBRARY_PATH)
+    set(path ${EXTRA_LIBRARY_PATH}:${directory})
+  endif()
+  list(GET EMULATOR 0 emulator_program)
+  get_filename_component(emulator_name "${emulator_program}" NAME)
+  if(EMULATOR AND emulator_name MATCHES "^qemu-")
+    run(${EMULATOR} -E LD_LIBRARY_PATH=${path} ${program})
+  else()
+    run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${path} ${EMULATOR} ${program})
+  endif()
+endfunction()
+
+function(expect_needed program library wanted)
+  execute_process(COMMAND ${READELF} --dynamic ${program} OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
+  string(FIND "${dynamic}" "[${library}]" at)
+  if(wanted AND at EQUAL -1)
+    message(FATAL_ERROR "${program} does not need ${library}")
+  elseif(NOT wanted AND NOT at EQUAL -1)
+    message(FATAL_ERROR "${program} needs ${library}, but should have the static archive linked in")
+  endif()
+endfunction()
+
+# The configure arguments every consumer build shares: the same generator,
+# and the cross toolchain or the host compiler.
+set(configure_args -G ${GENERATOR})
+if(TOOLCHAIN_FILE)
+  list(APPEND configure_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DLDSHIM_TARGET=${LDSHIM_TARGET})
+else()
+  list(APPEND configure_args -DCMAKE_C_COMPILER=${C_COMPILER})
+endif()
+
+if(MODE STREQUAL "installed")
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+  # A cross build finds packages only under the target's root, so it names
+  # the package directory itself.
+  set(find_ldshim -DCMAKE_PREFIX_PATH=${prefix})
+  if(TOOLCHAIN_FILE)
+    set(find_ldshim -Dldshim_DIR=${libdir}/cmake/ldshim)
+  endif()
+
+  # Through the CMake package: the shared library by default, the archive when asked.
+  foreach(static OFF ON)
+    set(build ${WORK_DIR}/cmake-static-${static})
+    run(${CMAKE_COMMAND} -S ${consumer_dir} -B ${build} ${configure_args} ${find_ldshim}
+        -DLDSHIM_USE_STATIC_LIBS=${static})
+    run(${CMAKE_COMMAND} --build ${build})
+    if(static)
+      expect_needed(${build}/consumer libldshim.so.1 FALSE)
+      # Linked by the C driver: the archive asks for no C++ runtime.
+      expect_needed(${build}/consumer libstdc++.so.6 FALSE)
+    else()
+      expect_needed(${build}/consumer libldshim.so.1 TRUE)
+    endif()
+    run_consumer(${build}/consumer ${libdir})
+  endforeach()
+
+  # From a plain compiler line, with the flags pkg-config gives.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${libdir}/pkgconfig
+                          ${PKG_CONFIG} --cflags --libs ldshim
+                  OUTPUT_VARIABLE pc_flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+  run(${C_COMPILER} -fno-builtin ${consumer_dir}/consumer.c -o ${WORK_DIR}/consumer-pkg-config ${pc_flags})
+  expect_needed(${WORK_DIR}/consumer-pkg-config libldshim.so.1 TRUE)
+  run_consumer(${WORK_DIR}/consumer-pkg-config ${libdir})
+
+elseif(MODE STREQUAL "subproject")
+  foreach(vendor add_subdirectory FetchContent)
+    set(build ${WORK_DIR}/${vendor})
+    run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/subproject -B ${build} ${configure_args}
+        -DLDSHIM_SOURCE_DIR=${SOURCE_DIR} -DVENDOR=${vendor})
+    run(${CMAKE_COMMAND} --build ${build})
+    # The parent's default build is the library and the consumer, nothing of
+    # the library's own tests, tools or benchmark.
+    file(GLOB_RECURSE built_programs ${build}/*_test ${build}/differential_check ${build}/forwarding_benchmark
+         ${build}/hypot_accuracy ${build}/*gtest*)
+    if(built_programs)
+      message(FATAL_ERROR "the parent project built more than the library: ${built_programs}")
+    endif()
+    expect_needed(${build}/consumer/consumer libldshim.so.1 TRUE)
+    if(vendor STREQUAL "FetchContent")
+      run_consumer(${build}/consumer/consumer ${build}/_deps/ldshim-build)
+    else()
+      run_consumer(${build}/consumer/consumer ${build}/ldshim)
+    endif()
+  endforeach()
+
+else()
+  message(FATAL_ERROR "MODE must be installed or subproject, not '${MODE}'")
+endif()
