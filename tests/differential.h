@@ -158,119 +158,151 @@ inline std::vector<Pair> hypot_pairs(long long random_count, std::uint64_t seed)
 // call, so that conversions and their flags fall inside the window.
 
 inline void compare(const Unary &f, const std::vector<long double> &inputs, Differences &d) {
-  for (long double x : inputs) {
-    const Outcome library = observe([&](long double &) {
-      volatile long double arg = x;
-      return f.library(arg);
-    });
-    const Outcome platform = observe([&](long double &) {
-      volatile long double arg = x;
-      return static_cast<long double>(f.platform(static_cast<double>(arg)));
-    });
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    const long double x = inputs[k];
+    const Outcome library = observe(
+        [&](long double &) {
+          volatile long double arg = x;
+          return f.library(arg);
+        },
+        start_state(k));
+    const Outcome platform = observe(
+        [&](long double &) {
+          volatile long double arg = x;
+          return static_cast<long double>(f.platform(static_cast<double>(arg)));
+        },
+        start_state(k));
     d.check(hex(x), library, platform);
   }
 }
 
 inline void compare(const Binary &f, const std::vector<Pair> &inputs, Differences &d) {
-  for (const auto &[x, y] : inputs) {
-    const Outcome library = observe([&](long double &) {
-      volatile long double a = x, b = y;
-      return f.library(a, b);
-    });
-    const Outcome platform = observe([&](long double &) {
-      volatile long double a = x, b = y;
-      return static_cast<long double>(f.platform(static_cast<double>(a), static_cast<double>(b)));
-    });
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    const auto [x, y] = inputs[k];
+    const Outcome library = observe(
+        [&](long double &) {
+          volatile long double a = x, b = y;
+          return f.library(a, b);
+        },
+        start_state(k));
+    const Outcome platform = observe(
+        [&](long double &) {
+          volatile long double a = x, b = y;
+          return static_cast<long double>(f.platform(static_cast<double>(a), static_cast<double>(b)));
+        },
+        start_state(k));
     d.check(hex(x) + ", " + hex(y), library, platform);
   }
 }
 
 inline void compare_frexpl(const std::vector<long double> &inputs, Differences &d) {
-  for (long double x : inputs) {
-    const Outcome library = observe([&](long double &exponent_out) {
-      volatile long double arg = x;
-      int exponent = INT_MIN;
-      const long double r = lib::frexpl(arg, &exponent);
-      exponent_out = exponent;
-      return r;
-    });
-    const Outcome platform = observe([&](long double &exponent_out) {
-      volatile long double arg = x;
-      int exponent = INT_MIN;
-      const long double r = frexp(static_cast<double>(arg), &exponent);
-      exponent_out = exponent;
-      return r;
-    });
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    const long double x = inputs[k];
+    const Outcome library = observe(
+        [&](long double &exponent_out) {
+          volatile long double arg = x;
+          int exponent = INT_MIN;
+          const long double r = lib::frexpl(arg, &exponent);
+          exponent_out = exponent;
+          return r;
+        },
+        start_state(k));
+    const Outcome platform = observe(
+        [&](long double &exponent_out) {
+          volatile long double arg = x;
+          int exponent = INT_MIN;
+          const long double r = frexp(static_cast<double>(arg), &exponent);
+          exponent_out = exponent;
+          return r;
+        },
+        start_state(k));
     d.check(hex(x), library, platform);
   }
 }
 
 inline void compare_ldexpl(const std::vector<std::pair<long double, int>> &inputs, Differences &d) {
-  for (const auto &[x, n] : inputs) {
-    const Outcome library = observe([&](long double &) {
-      volatile long double arg = x;
-      return lib::ldexpl(arg, n);
-    });
-    const Outcome platform = observe([&](long double &) {
-      volatile long double arg = x;
-      return static_cast<long double>(ldexp(static_cast<double>(arg), n));
-    });
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    const auto [x, n] = inputs[k];
+    const Outcome library = observe(
+        [&](long double &) {
+          volatile long double arg = x;
+          return lib::ldexpl(arg, n);
+        },
+        start_state(k));
+    const Outcome platform = observe(
+        [&](long double &) {
+          volatile long double arg = x;
+          return static_cast<long double>(ldexp(static_cast<double>(arg), n));
+        },
+        start_state(k));
     d.check(hex(x) + ", " + std::to_string(n), library, platform);
   }
 }
 
 inline void compare_modfl(const std::vector<long double> &inputs, Differences &d) {
-  for (long double x : inputs) {
-    const Outcome library = observe([&](long double &integral_out) {
-      volatile long double arg = x;
-      return lib::modfl(arg, &integral_out);
-    });
-    const Outcome platform = observe([&](long double &integral_out) {
-      volatile long double arg = x;
-      double integral = 0;
-      const long double r = modf(static_cast<double>(arg), &integral);
-      integral_out = integral;
-      return r;
-    });
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    const long double x = inputs[k];
+    const Outcome library = observe(
+        [&](long double &integral_out) {
+          volatile long double arg = x;
+          return lib::modfl(arg, &integral_out);
+        },
+        start_state(k));
+    const Outcome platform = observe(
+        [&](long double &integral_out) {
+          volatile long double arg = x;
+          double integral = 0;
+          const long double r = modf(static_cast<double>(arg), &integral);
+          integral_out = integral;
+          return r;
+        },
+        start_state(k));
     d.check(hex(x), library, platform);
   }
 }
 
-// Whether x is a signalling NaN: a quiet NaN has the top fraction bit set.
-// In binary64 that is bit 51 (the second byte from the top); in the x87
-// format bit 62, after the explicit integer bit (the top mantissa byte).
+// Whether x is a signalling NaN. In binary64 the top fraction bit (bit 51,
+// the second byte from the top) tells, in the platform's encoding; in the x87
+// format a quiet NaN has bit 62 set, after the explicit integer bit (the top
+// mantissa byte).
 inline bool is_signalling_nan(long double x) {
   if (!std::isnan(x)) return false;
   const Bytes b = bytes_of(x);
   if constexpr (kLongDoubleIsBinary64) {
-    return (b[std::endian::native == std::endian::big ? 1 : 6] & 0x08) == 0;
+    const bool top_fraction_bit = (b[std::endian::native == std::endian::big ? 1 : 6] & 0x08) != 0;
+    return top_fraction_bit != top_fraction_bit_means_quiet();
   } else {
     return (b[7] & 0x40) == 0;
   }
 }
 
-inline Outcome hypotl_outcome(long double x, long double y) {
-  return observe([&](long double &) {
-    volatile long double a = x, b = y;
-    return lib::hypotl(a, b);
-  });
+inline Outcome hypotl_outcome(long double x, long double y, const State &start = kStartStates[0]) {
+  return observe(
+      [&](long double &) {
+        volatile long double a = x, b = y;
+        return lib::hypotl(a, b);
+      },
+      start);
 }
 
-inline Outcome model_hypot_outcome(long double x, long double y, long double scale_above = kModelScaleAbove) {
-  return observe([&](long double &) {
-    volatile long double a = x, b = y;
-    return model_hypot(a, b, scale_above);
-  });
+inline Outcome model_hypot_outcome(long double x, long double y, long double scale_above = kModelScaleAbove,
+                                   const State &start = kStartStates[0]) {
+  return observe(
+      [&](long double &) {
+        volatile long double a = x, b = y;
+        return model_hypot(a, b, scale_above);
+      },
+      start);
 }
 
-// hypotl against the model: the same bits (any NaN for any NaN), and, unless
-// an argument is a signalling NaN, the same flags.
+// hypotl against the model: the same bits (any NaN for any NaN), the same
+// flags and errno, from varied start states.
 inline void compare_hypotl(const std::vector<Pair> &inputs, Differences &d) {
-  for (const auto &[x, y] : inputs) {
-    Outcome library = hypotl_outcome(x, y);
-    const Outcome model = model_hypot_outcome(x, y);
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    const auto [x, y] = inputs[k];
+    Outcome library = hypotl_outcome(x, y, start_state(k));
+    const Outcome model = model_hypot_outcome(x, y, kModelScaleAbove, start_state(k));
     if (std::isnan(library.result) && std::isnan(model.result)) library.result = model.result;
-    if (is_signalling_nan(x) || is_signalling_nan(y)) library.flags = model.flags;
     d.check(hex(x) + ", " + hex(y), library, model);
   }
 }

@@ -44,12 +44,16 @@ bool parse(int argc, char **argv, Options &options) {
   return options.count > 0;
 }
 
-// Runs `run` once in each rounding mode and prints a line per mode.
+// Runs `run` once in each rounding mode the target supports and prints a
+// line per mode.
 bool check(const char *function, const std::function<void(test::Differences &)> &run) {
   bool clean = true;
   for (const test::RoundingMode &mode : test::kRoundingModes) {
     test::Differences d;
-    std::fesetround(mode.mode);
+    if (std::fesetround(mode.mode) != 0) {
+      std::printf("%-7s %-12s not supported on this target: not compared\n", function, mode.name);
+      continue;
+    }
     run(d);
     std::fesetround(FE_TONEAREST);
     std::printf("%-7s %-12s %12lld inputs %10lld differ\n", function, mode.name, d.compared(), d.count());
@@ -67,6 +71,16 @@ int main(int argc, char **argv) {
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr, "usage: %s [--count N] [--seed S]\n", argv[0]);
     return 2;
+  }
+  // Say what this target's arithmetic does not do, so that a clean run is
+  // read for what it covers.
+  if (!test::arithmetic_raises_flags()) {
+    std::printf("note: arithmetic raises no exception flags here (software floating point): the flags"
+                " compared are those the platform functions raise through the floating-point environment\n");
+  }
+  if (!test::arithmetic_follows_rounding_mode()) {
+    std::printf("note: arithmetic rounds to nearest in every mode here (software floating point): the modes"
+                " still reach the platform functions, which are compared in each\n");
   }
   // Each entry of a family: its own inputs, drawn once, compared in every mode.
   const long long half = (options.count + 1) / 2;

@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,6 +36,27 @@ inline Bytes bytes_of(long double x) {
 inline bool same_bits(long double a, long double b) { return bytes_of(a) == bytes_of(b); }
 
 inline std::uint64_t double_bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+// NaN encodings. Most processors follow IEEE 754-2008: a NaN whose top
+// fraction bit is set is quiet. MIPS's legacy encoding, which Debian's mips
+// and mipsel use, is the other way round. The platform's own quiet NaN says
+// which holds here.
+inline constexpr std::uint64_t kNaNExponent = 0x7ff0000000000000;
+inline constexpr std::uint64_t kTopFractionBit = 0x0008000000000000;
+inline constexpr std::uint64_t kSignBit = 0x8000000000000000;
+inline bool top_fraction_bit_means_quiet() {
+  return (double_bits(std::numeric_limits<double>::quiet_NaN()) & kTopFractionBit) != 0;
+}
+
+// The binary64 pattern of a NaN of the given kind, sign and payload (the low
+// 51 bits; a NaN whose remaining fraction would be zero gets payload 1, so
+// that it is not an infinity).
+inline std::uint64_t nan_bits(bool quiet, bool negative, std::uint64_t payload) {
+  std::uint64_t bits = kNaNExponent | (payload & (kTopFractionBit - 1)) | (negative ? kSignBit : 0);
+  if (quiet == top_fraction_bit_means_quiet()) bits |= kTopFractionBit;
+  if ((bits & ~(kNaNExponent | kSignBit)) == 0) bits |= 1;
+  return bits;
+}
 
 // The value's bytes in hex, most significant first: safe to print anywhere.
 inline std::string hex(long double x) {
@@ -94,13 +116,15 @@ inline long double with_extra_bits(long double x, std::uint64_t extra) {
 // subnormals, the extremes and a few ordinary values; in the x87 format also
 // values beyond double's range and precision.
 inline std::vector<long double> special_values() {
+  const std::uint64_t quiet = double_bits(std::numeric_limits<double>::quiet_NaN());
+  const std::uint64_t signalling = double_bits(std::numeric_limits<double>::signaling_NaN());
   const std::uint64_t patterns[] = {
       0x0000000000000000, 0x8000000000000000,  // zeros
       0x7ff0000000000000, 0xfff0000000000000,  // infinities
-      0x7ff8000000000000, 0xfff8000000000000,  // default quiet NaNs
-      0x7ff80000deadbeef, 0xfffc000000000123,  // quiet NaNs with payloads
-      0x7ff0000000000001, 0xfff0000000000001,  // signalling NaNs
-      0x7ff4000000c0ffee, 0xfff7ffffffffffff,  // signalling NaNs with payloads
+      quiet, quiet ^ kSignBit,                 // the platform's quiet NaN, either sign
+      nan_bits(true, false, 0xdeadbeef), nan_bits(true, true, 0x4000000000123),  // quiet NaNs with payloads
+      signalling, signalling ^ kSignBit,       // the platform's signalling NaN, either sign
+      nan_bits(false, false, 0x4000000c0ffee), nan_bits(false, true, 0x7ffffffffffff),  // signalling, payloads
       0x0000000000000001, 0x8000000000000001,  // smallest subnormals
       0x000fffffffffffff, 0x800fffffffffffff,  // largest subnormals
       0x0008000000000000, 0x0000000000abcdef,  // other subnormals
@@ -149,8 +173,39 @@ class RandomValues {
   std::mt19937_64 engine_;
 };
 
-// What a call left behind: its result and the errno and exception flags it
-// raised, starting from errno 0 and no flags.
+// errno and the exception flags, as a call finds or leaves them.
+struct State {
+  int errno_value;
+  int flags;
+};
+
+// States to start calls from, so that a function that clears errno or the
+// flags (which no platform function does) is caught: the clean state, and
+// errno and some flags already set.
+inline constexpr State kStartStates[] = {
+    {0, 0},
+    {EDOM, FE_INEXACT},
+    {ERANGE, FE_OVERFLOW | FE_INEXACT},
+    {EILSEQ, FE_INVALID | FE_DIVBYZERO},
+    {12345, FE_UNDERFLOW},
+    {ERANGE, FE_ALL_EXCEPT},
+};
+
+// The start state for the k-th input of a comparison.
+inline const State &start_state(std::size_t k) { return kStartStates[k % std::size(kStartStates)]; }
+
+// Sets errno and the flags to `state`, and returns the state as set: C allows
+// feraiseexcept to raise inexact along with overflow or underflow (glibc on
+// ARM does), so the flags set may be more than those asked for.
+inline State enter_state(const State &state) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(state.flags);
+  errno = state.errno_value;
+  return {errno, std::fetestexcept(FE_ALL_EXCEPT)};
+}
+
+// What a call left behind: its result and errno and the exception flags
+// after it, from the state it started in.
 struct Outcome {
   long double result;
   long double second;  // frexp's exponent or modf's integral part, else 0
@@ -168,18 +223,42 @@ inline std::string describe(const Outcome &o) {
          ", flags " + std::to_string(o.flags);
 }
 
-// Runs `call` from a clean errno and flag state. The arguments are read
-// through volatile inside `call` by its callers, so that their conversions
-// happen inside the window.
+// Runs `call` from `start` (by default errno 0 and no flags). The arguments
+// are read through volatile inside `call` by its callers, so that their
+// conversions happen inside the window.
 template <typename Call>
-Outcome observe(Call call) {
-  errno = 0;
-  std::feclearexcept(FE_ALL_EXCEPT);
+Outcome observe(Call call, const State &start = kStartStates[0]) {
+  enter_state(start);
   long double second = 0;
   const long double result = call(second);
   const int errno_value = errno;
   const int flags = std::fetestexcept(FE_ALL_EXCEPT);
   return {result, second, errno_value, flags};
+}
+
+// Whether arithmetic here raises the exception flags. Where floating point is
+// done in software (ARM's soft-float convention), it raises none, though
+// feraiseexcept and fetestexcept still work; tests of the flags that
+// arithmetic raises then say so and check the rest.
+inline bool arithmetic_raises_flags() {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  volatile double one = 1, zero = 0;
+  volatile double quotient = one / zero;
+  static_cast<void>(quotient);
+  const bool raised = std::fetestexcept(FE_DIVBYZERO) != 0;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return raised;
+}
+
+// Whether arithmetic here follows the rounding mode (soft-float arithmetic
+// may round to nearest whatever the mode).
+inline bool arithmetic_follows_rounding_mode() {
+  const int saved = std::fegetround();
+  if (std::fesetround(FE_UPWARD) != 0) return false;
+  volatile double one = 1, tiny = 0x1p-60;
+  const bool upward = one + tiny > 1;
+  std::fesetround(saved);
+  return upward;
 }
 
 }  // namespace test

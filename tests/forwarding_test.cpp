@@ -53,33 +53,45 @@ const Forwarded kForwarded[] = {
 
 void PrintTo(const Forwarded &f, std::ostream *os) { *os << f.entry_point; }
 
-// Runs `call` with errno and the exception flags cleared beforehand, and
-// records what it left in them.
+// Runs `call` from `start` and records what it left in errno and the flags.
 struct Effects {
   long double result;
+  test::State before;  // as set: it may hold more flags than asked for
   int errno_value;
   int flags;
 };
 
 template <typename Call>
-Effects run(Call call) {
+Effects run(Call call, const test::State &start = test::kStartStates[0]) {
   recording_reset();
-  errno = 0;
-  std::feclearexcept(FE_ALL_EXCEPT);
+  const test::State before = test::enter_state(start);
   const long double result = call();
   const int errno_value = errno;
   const int flags = std::fetestexcept(FE_ALL_EXCEPT);
-  return {result, errno_value, flags};
+  return {result, before, errno_value, flags};
+}
+
+// The flags feraiseexcept(flag) raises from a clean state here (with
+// overflow or underflow it may raise inexact too).
+int raised_by(int flag) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(flag);
+  const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return raised;
 }
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The stand-in's result, and errno and the flags exactly as the stand-in
+// left them: its errno (or the caller's, which it leaves alone) and its flag
+// on top of those the call started with, none cleared.
 void expect_platform_effects(const Effects &effects, const char *platform) {
   const recording::Signature *s = recording_signature(platform);
   ASSERT_NE(s, nullptr);
   EXPECT_SAME_BITS(effects.result, static_cast<long double>(s->result));
-  EXPECT_EQ(effects.errno_value, s->errno_value);
-  EXPECT_EQ(effects.flags, s->exception_flag);
+  EXPECT_EQ(effects.errno_value, s->errno_value != 0 ? s->errno_value : effects.before.errno_value);
+  EXPECT_EQ(effects.flags, effects.before.flags | raised_by(s->exception_flag));
 }
 
 const recording::Call &only_call_of(const char *platform) {
@@ -98,16 +110,20 @@ class Forwarding : public ::testing::TestWithParam<Forwarded> {};
 
 TEST_P(Forwarding, MakesOneCallWithTheCallersArgumentsAndReturnsItsEffects) {
   const Forwarded &f = GetParam();
-  const Effects effects = run(f.call);
-  const recording::Call &call = only_call_of(f.platform);
-  EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(kX)));
-  if (f.double_args == 2) {
-    EXPECT_TRUE(same_bits(call.args[1], static_cast<double>(kY)));
+  for (const test::State &start : test::kStartStates) {
+    SCOPED_TRACE("starting from errno " + std::to_string(start.errno_value) + ", flags " +
+                 std::to_string(start.flags));
+    const Effects effects = run(f.call, start);
+    const recording::Call &call = only_call_of(f.platform);
+    EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(kX)));
+    if (f.double_args == 2) {
+      EXPECT_TRUE(same_bits(call.args[1], static_cast<double>(kY)));
+    }
+    if (std::strcmp(f.platform, "ldexp") == 0) {
+      EXPECT_EQ(call.int_arg, kExponent);
+    }
+    expect_platform_effects(effects, f.platform);
   }
-  if (std::strcmp(f.platform, "ldexp") == 0) {
-    EXPECT_EQ(call.int_arg, kExponent);
-  }
-  expect_platform_effects(effects, f.platform);
 }
 
 INSTANTIATE_TEST_SUITE_P(EntryPoints, Forwarding, ::testing::ValuesIn(kForwarded),
@@ -115,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(EntryPoints, Forwarding, ::testing::ValuesIn(kForwarded
 
 TEST(Forwarding, FrexplHandsTheCallersPointerToFrexp) {
   int exponent = -1;
-  const Effects effects = run([&] { return lib::frexpl(kX, &exponent); });
+  const Effects effects = run([&] { return lib::frexpl(kX, &exponent); }, test::kStartStates[3]);
   const recording::Call &call = only_call_of("frexp");
   EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(kX)));
   EXPECT_EQ(call.pointer, &exponent);
@@ -126,10 +142,12 @@ TEST(Forwarding, FrexplHandsTheCallersPointerToFrexp) {
 TEST(Forwarding, ModflGivesModfALocalAndStoresTheIntegralPartAfterTheCall) {
   const long double sentinel = -7.5L;
   long double integral = sentinel;
-  const Effects effects = run([&] {
-    recording_watch(&integral, sizeof integral);
-    return lib::modfl(kX, &integral);
-  });
+  const Effects effects = run(
+      [&] {
+        recording_watch(&integral, sizeof integral);
+        return lib::modfl(kX, &integral);
+      },
+      test::kStartStates[4]);
   const recording::Call &call = only_call_of("modf");
   EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(kX)));
   EXPECT_NE(call.pointer, static_cast<const void *>(&integral));
@@ -139,21 +157,24 @@ TEST(Forwarding, ModflGivesModfALocalAndStoresTheIntegralPartAfterTheCall) {
   expect_platform_effects(effects, "modf");
 }
 
-TEST(Forwarding, FabslMakesNoCall) {
-  const Effects effects = run([] { return lib::fabsl(-kX); });
-  EXPECT_EQ(recording_count(), 0u);
-  EXPECT_SAME_BITS(effects.result, kX);
-  EXPECT_EQ(effects.errno_value, 0);
-  EXPECT_EQ(effects.flags, 0);
+TEST(Forwarding, FabslMakesNoCallAndLeavesErrnoAndTheFlags) {
+  for (const test::State &start : test::kStartStates) {
+    const Effects effects = run([] { return lib::fabsl(-kX); }, start);
+    EXPECT_EQ(recording_count(), 0u);
+    EXPECT_SAME_BITS(effects.result, kX);
+    EXPECT_EQ(effects.errno_value, effects.before.errno_value);
+    EXPECT_EQ(effects.flags, effects.before.flags);
+  }
 }
 
 TEST(Forwarding, HypotlCallsOnlyThePlatformsSqrt) {
-  const Effects effects = run([] { return lib::hypotl(3, 4); });
+  const Effects effects = run([] { return lib::hypotl(3, 4); }, test::kStartStates[3]);
   const recording::Call &call = only_call_of("sqrt");
   // The stand-in's sqrt result, scaled by |3| + |4|.
   EXPECT_SAME_BITS(effects.result, 7 * static_cast<long double>(recording_signature("sqrt")->result));
-  // hypotl's own arithmetic is inexact here; the stand-in raised underflow.
-  EXPECT_EQ(effects.flags & FE_UNDERFLOW, FE_UNDERFLOW);
+  // hypotl's own arithmetic may add inexact; the stand-in raised underflow,
+  // and the flags and errno the call started with stay.
+  EXPECT_EQ(effects.flags & ~FE_INEXACT, (effects.before.flags | FE_UNDERFLOW) & ~FE_INEXACT);
   EXPECT_EQ(effects.errno_value, recording_signature("sqrt")->errno_value);
   const long double x_over_s = 3.0L / 7, y_over_s = 4.0L / 7;
   EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(x_over_s * x_over_s + y_over_s * y_over_s)));

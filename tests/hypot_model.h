@@ -2,7 +2,8 @@
 // magnitudes by sign test, the platform's sqrt on the argument rounded to
 // double (as sqrtl forwards), and a scaling by a quarter, not a half, for
 // arguments large enough that the sum of the magnitudes could overflow.
-// Every comparison is quiet, as the library's are.
+// Every comparison is quiet, as the library's are: a quiet NaN raises
+// nothing, a signalling one raises invalid.
 #pragma once
 
 #include <math.h>
@@ -22,7 +23,13 @@ inline constexpr long double kModelScaleAbove = LDBL_MAX / 4;
 // steps without any scaling.
 inline long double model_hypot(long double x, long double y, long double scale_above = kModelScaleAbove) {
   constexpr long double inf = std::numeric_limits<long double>::infinity();
-  if (std::isinf(x) || std::isinf(y)) return inf;
+  if (std::isinf(x) || std::isinf(y)) {
+    // +inf even beside a NaN; a signalling NaN raises invalid, whichever
+    // side it is on, as a comparison of it does.
+    volatile bool unordered = std::isunordered(x, y);
+    static_cast<void>(unordered);
+    return inf;
+  }
   const long double ax = std::signbit(x) ? -x : x;
   const long double ay = std::signbit(y) ? -y : y;
   if (std::isgreaterequal(ax, scale_above) || std::isgreaterequal(ay, scale_above)) {

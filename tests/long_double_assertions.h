@@ -25,3 +25,4 @@ inline ::testing::AssertionResult Less(const char *a_text, const char *b_text, l
 // Bit-for-bit equality of two long doubles (so +0 differs from -0).
 #define EXPECT_SAME_BITS(a, b) EXPECT_PRED_FORMAT2(::test::SameBits, a, b)
 #define EXPECT_LONG_DOUBLE_LT(a, b) EXPECT_PRED_FORMAT2(::test::Less, a, b)
+#define ASSERT_LONG_DOUBLE_LT(a, b) ASSERT_PRED_FORMAT2(::test::Less, a, b)

@@ -4,6 +4,8 @@
 
 #include <cfenv>
 #include <cfloat>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -32,34 +34,56 @@ long double without_sign_bit(long double x) {
   return y;
 }
 
-Outcome fabsl_outcome(long double x) {
-  return test::observe([&](long double &) {
-    volatile long double arg = x;
-    return lib::fabsl(arg);
-  });
+Outcome fabsl_outcome(long double x, const test::State &start = test::kStartStates[0]) {
+  return test::observe(
+      [&](long double &) {
+        volatile long double arg = x;
+        return lib::fabsl(arg);
+      },
+      start);
+}
+
+long double quiet_nan(bool negative, std::uint64_t payload) {
+  return test::from_double_bits(test::nan_bits(true, negative, payload));
+}
+
+long double signalling_nan(bool negative, std::uint64_t payload) {
+  return test::from_double_bits(test::nan_bits(false, negative, payload));
+}
+
+// Tests of the flags that arithmetic raises, where it raises none, say so in
+// their output and check the results only.
+bool flags_checkable() {
+  static const bool checkable = test::arithmetic_raises_flags();
+  if (!checkable) {
+    std::printf("[   NOTE   ] arithmetic raises no exception flags on this target (software floating point):"
+                " the flags that hypotl's arithmetic raises are not checked here\n");
+  }
+  return checkable;
 }
 
 // ---------------------------------------------------------------------------
 // fabsl
 
-TEST(Fabsl, ClearsTheSignBitAndNothingElseWithoutRaising) {
+TEST(Fabsl, ClearsTheSignBitAndNothingElseAndLeavesErrnoAndTheFlags) {
   std::vector<long double> inputs = test::special_values();
   test::RandomValues random(0xfab5);
   for (int i = 0; i < 2000; ++i) inputs.push_back(random.any_bits());
-  for (long double x : inputs) {
-    const Outcome o = fabsl_outcome(x);
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    const long double x = inputs[k];
+    const test::State before = test::enter_state(test::start_state(k));
+    const Outcome o = fabsl_outcome(x, test::start_state(k));
     EXPECT_TRUE(test::same_bits(o.result, without_sign_bit(x))) << test::hex(x) << " gave " << test::hex(o.result);
-    EXPECT_EQ(o.flags, 0) << test::hex(x);
-    EXPECT_EQ(o.errno_value, 0) << test::hex(x);
+    EXPECT_EQ(o.flags, before.flags) << test::hex(x);
+    EXPECT_EQ(o.errno_value, before.errno_value) << test::hex(x);
   }
 }
 
 TEST(Fabsl, Examples) {
   EXPECT_TRUE(test::same_bits(lib::fabsl(-0.0L), 0.0L));
   EXPECT_TRUE(test::same_bits(lib::fabsl(-kInf), kInf));
-  const long double negative_signalling = test::from_double_bits(0xfff4000000c0ffee);
-  const long double positive_signalling = test::from_double_bits(0x7ff4000000c0ffee);
-  EXPECT_TRUE(test::same_bits(fabsl_outcome(negative_signalling).result, positive_signalling));
+  const long double negative_signalling = signalling_nan(true, 0xc0ffee);
+  EXPECT_TRUE(test::same_bits(fabsl_outcome(negative_signalling).result, signalling_nan(false, 0xc0ffee)));
   EXPECT_EQ(fabsl_outcome(negative_signalling).flags, 0);
 }
 
@@ -88,7 +112,7 @@ TEST(Hypotl, ZeroBesideXGivesTheMagnitudeOfXExactly) {
 
 TEST(Hypotl, ANaNGivesANaN) {
   const long double others[] = {0.0L, -0.0L, 1.0L, -5.5L, DBL_MAX, DBL_TRUE_MIN};
-  for (long double nan : {kQuietNaN, -kQuietNaN, test::from_double_bits(0x7ff80000deadbeef)}) {
+  for (long double nan : {kQuietNaN, -kQuietNaN, quiet_nan(false, 0xdeadbeef)}) {
     for (long double other : others) {
       for (const Outcome &o : {hypotl_outcome(nan, other), hypotl_outcome(other, nan)}) {
         EXPECT_TRUE(std::isnan(o.result)) << test::hex(nan) << " beside " << test::hex(other);
@@ -122,6 +146,28 @@ TEST(Hypotl, AnInfiniteArgumentGivesPlusInfinityEvenBesideANaN) {
   EXPECT_EQ(hypotl_outcome(-kInf, kQuietNaN).flags, 0);
 }
 
+TEST(Hypotl, ASignallingNaNRaisesInvalidOnEitherSide) {
+  const bool check_flags = flags_checkable();
+  const long double others[] = {kInf, -kInf, 0.0L, -2.5L, DBL_MAX, kQuietNaN};
+  for (long double snan : {signalling_nan(false, 0x1234), signalling_nan(true, 0x4000000c0ffee)}) {
+    for (long double other : others) {
+      const Outcome first = hypotl_outcome(snan, other);
+      const Outcome second = hypotl_outcome(other, snan);
+      // Beside an infinity, +inf, as for a quiet NaN; otherwise a NaN.
+      if (std::isinf(other)) {
+        EXPECT_TRUE(test::same_bits(first.result, kInf)) << test::hex(first.result);
+        EXPECT_TRUE(test::same_bits(second.result, kInf)) << test::hex(second.result);
+      } else {
+        EXPECT_TRUE(std::isnan(first.result) && std::isnan(second.result)) << test::hex(other);
+      }
+      if (check_flags) {
+        EXPECT_EQ(first.flags, FE_INVALID) << test::hex(snan) << ", " << test::hex(other);
+        EXPECT_EQ(second.flags, FE_INVALID) << test::hex(other) << ", " << test::hex(snan);
+      }
+    }
+  }
+}
+
 // Relative difference from the exact hypotenuse of (a*m, b*m), for a result
 // far above double's range in the x87 format: computed in long double.
 long double relative_error(long double result, long double m, long double ratio) {
@@ -144,17 +190,90 @@ TEST(Hypotl, SumsBeyondTheLargestFiniteValueStayFinite) {
   EXPECT_LT(fabs(static_cast<double>(relative_error(unlike.result, 0.4L * LDBL_MAX, 2.2360679774997896964L))), 1e-15);
 }
 
-TEST(Hypotl, OverflowsOnlyWhereTheHypotenuseIsOutOfRange) {
-  for (long double max : {static_cast<long double>(DBL_MAX), LDBL_MAX}) {
-    const Outcome o = hypotl_outcome(max, max);
-    const bool out_of_range = max == LDBL_MAX;  // DBL_MAX * sqrt(2) fits the x87 format
-    if (out_of_range) {
-      EXPECT_TRUE(test::same_bits(o.result, kInf)) << test::hex(o.result);
-      EXPECT_TRUE(o.flags & FE_OVERFLOW);
+TEST(Hypotl, AtTheLargestFiniteValuesOfEachFormat) {
+  const Outcome max_max = hypotl_outcome(LDBL_MAX, LDBL_MAX);  // sqrt(2) * LDBL_MAX is out of range
+  EXPECT_TRUE(test::same_bits(max_max.result, kInf)) << test::hex(max_max.result);
+  if (flags_checkable()) {
+    EXPECT_TRUE(max_max.flags & FE_OVERFLOW);
+  }
+  if (!test::kLongDoubleIsBinary64) {
+    EXPECT_LONG_DOUBLE_LT(lib::hypotl(DBL_MAX, DBL_MAX), kInf);  // fits the x87 format
+  }
+}
+
+// How far below DBL_MAX the exact hypotenuse of (x, y) lies, in units of
+// DBL_MAX's last place (negative: beyond it). Computed independently of the
+// steps, in double-double arithmetic on arguments scaled by 2^-600 (exact),
+// so that the squares and their sum stay far from overflow.
+constexpr int kDown = 600;
+
+double ulps_below_max(double x, double y) {
+  const double xs = std::ldexp(x, -kDown), ys = std::ldexp(y, -kDown);
+  // x^2 + y^2 as hi + lo, exactly up to the rounding of lo.
+  const double x2 = xs * xs, x2_error = std::fma(xs, xs, -x2);
+  const double y2 = ys * ys, y2_error = std::fma(ys, ys, -y2);
+  const double hi = x2 + y2, y2_part = hi - x2;
+  const double lo = ((x2 - (hi - y2_part)) + (y2 - y2_part)) + x2_error + y2_error;  // TwoSum, then the errors
+  // Its square root as root + correction, by one Newton step.
+  const double root = std::sqrt(hi);
+  const double correction = (std::fma(-root, root, hi) + lo) / (2 * root);
+  const double max = std::ldexp(DBL_MAX, -kDown), ulp = std::ldexp(1.0, 971 - kDown);
+  return ((max - root) - correction) / ulp;  // max - root is exact near the boundary
+}
+
+// The scaled steps are off by up to about 2.3 ulps, so a result whose exact
+// value lies close to the largest finite value can round past it either way.
+// This pins the band, in the default rounding mode: where the exact
+// hypotenuse is kFiniteBelow ulps or more below DBL_MAX, every result is
+// finite; kInfiniteAbove ulps or more above it, every one overflows; in
+// between either happens (a search of 4 million pairs found overflows up to
+// 1.35 ulps below, and finite results up to 2.33 ulps above).
+constexpr double kFiniteBelow = 2;
+constexpr double kInfiniteAbove = 3;
+
+TEST(Hypotl, OverflowsOnlyWithinAFewUlpsOfTheLargestFiniteValueOrBeyond) {
+  if (!test::kLongDoubleIsBinary64) GTEST_SKIP() << "the band is measured for binary64 long double";
+  const bool check_flags = flags_checkable();
+  // The pair found by a search of the DBL_MAX circle: exact hypotenuse less
+  // than one ulp below DBL_MAX, and +inf from the steps.
+  const double x0 = 0x1.bc401b40bfa0dp+1023, y0 = 0x1.fd0f684adb7bcp+1022;
+  EXPECT_GT(ulps_below_max(x0, y0), 0.5);  // the correctly rounded result is finite
+  EXPECT_LT(ulps_below_max(x0, y0), kFiniteBelow);
+  EXPECT_TRUE(test::same_bits(lib::hypotl(x0, y0), kInf));
+
+  // Pairs on circles from 12 ulps above DBL_MAX to 12 below it, at random
+  // angles away from the axes (where one coordinate alone would exceed
+  // DBL_MAX), formed at the scale of 2^-600.
+  test::RandomValues random(0xb0da);
+  int inside = 0, beyond = 0, in_band = 0, in_band_overflowed = 0;
+  for (int i = 0; i < 40000; ++i) {
+    const double radius = std::ldexp(DBL_MAX, -kDown) - std::ldexp(random.int_in(-12 * 4, 12 * 4) / 4.0, 971 - kDown);
+    const double angle = 0.05 + (1 + static_cast<double>(random.uniform(1))) * (0.7853981633974483 - 0.05);
+    const double x = std::ldexp(radius * std::cos(angle), kDown), y = std::ldexp(radius * std::sin(angle), kDown);
+    const double below = ulps_below_max(x, y);
+    const Outcome o = hypotl_outcome(x, y);
+    if (below >= kFiniteBelow) {
+      ++inside;
+      ASSERT_LONG_DOUBLE_LT(o.result, kInf) << below << " ulps below: (" << test::hex(x) << ", " << test::hex(y) << ")";
+      if (check_flags) {
+        ASSERT_EQ(o.flags & FE_OVERFLOW, 0);
+      }
+    } else if (below <= -kInfiniteAbove) {
+      ++beyond;
+      ASSERT_TRUE(test::same_bits(o.result, kInf)) << -below << " ulps above: (" << test::hex(x) << ", " << test::hex(y) << ")";
+      if (check_flags) {
+        ASSERT_NE(o.flags & FE_OVERFLOW, 0);
+      }
     } else {
-      EXPECT_LONG_DOUBLE_LT(o.result, kInf);
+      ++in_band;
+      if (std::isinf(o.result)) ++in_band_overflowed;
     }
   }
+  EXPECT_GT(inside, 10000);
+  EXPECT_GT(beyond, 10000);
+  EXPECT_GT(in_band_overflowed, 0) << "of " << in_band;
+  std::printf("[   NOTE   ] from %.0f ulps below DBL_MAX to %.0f above, %d of %d results overflowed\n",
+              kFiniteBelow, kInfiniteAbove, in_band_overflowed, in_band);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <cfenv>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -85,17 +86,30 @@ TEST(Examples, OutParameters) {
 }
 
 TEST(Examples, DomainErrorsLeaveErrnoAndFlagsAsThePlatformDoes) {
+  // The platform raises invalid by arithmetic, which raises nothing where it
+  // is done in software; errno and the equality with the platform hold
+  // everywhere.
+  const bool arithmetic_raises_flags = test::arithmetic_raises_flags();
+  if (!arithmetic_raises_flags) {
+    std::printf("[   NOTE   ] arithmetic raises no exception flags on this target (software floating point):"
+                " the platform's invalid flag is not expected here\n");
+  }
   const Outcome acos_lib = test::observe([](long double &) { return lib::acosl(2); });
   const Outcome acos_platform = test::observe([](long double &) { return static_cast<long double>(acos(2.0)); });
   EXPECT_TRUE(acos_lib == acos_platform) << test::describe(acos_lib) << " vs " << test::describe(acos_platform);
   EXPECT_EQ(acos_lib.errno_value, EDOM);
-  EXPECT_TRUE(acos_lib.flags & FE_INVALID);
+  if (arithmetic_raises_flags) {
+    EXPECT_TRUE(acos_lib.flags & FE_INVALID);
+  }
 
-  const Outcome log_lib = test::observe([](long double &) { return lib::logl(-1); });
-  const Outcome log_platform = test::observe([](long double &) { return static_cast<long double>(log(-1.0)); });
+  const Outcome log_lib = test::observe([](long double &) { return lib::logl(-1); }, test::kStartStates[4]);
+  const Outcome log_platform =
+      test::observe([](long double &) { return static_cast<long double>(log(-1.0)); }, test::kStartStates[4]);
   EXPECT_TRUE(log_lib == log_platform) << test::describe(log_lib) << " vs " << test::describe(log_platform);
   EXPECT_EQ(log_lib.errno_value, EDOM);
-  EXPECT_TRUE(log_lib.flags & FE_INVALID);
+  if (arithmetic_raises_flags) {
+    EXPECT_TRUE(log_lib.flags & FE_INVALID);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -15,27 +15,28 @@ struct Entry {
 };
 
 // Values no real result of these arguments would give, distinct per function.
+// Those with errno 0 leave errno alone, as a function that succeeds does.
 const Entry kEntries[] = {
     {"acos", {1001.0, 201, FE_INEXACT, 0, 0}},
-    {"asin", {1002.0, 202, FE_DIVBYZERO, 0, 0}},
+    {"asin", {1002.0, 0, FE_DIVBYZERO, 0, 0}},
     {"atan", {1003.0, 203, FE_OVERFLOW, 0, 0}},
-    {"atan2", {1004.0, 204, FE_UNDERFLOW, 0, 0}},
+    {"atan2", {1004.0, 0, FE_UNDERFLOW, 0, 0}},
     {"ceil", {1005.0, 205, FE_INVALID, 0, 0}},
-    {"cos", {1006.0, 206, FE_INEXACT, 0, 0}},
+    {"cos", {1006.0, 0, FE_INEXACT, 0, 0}},
     {"cosh", {1007.0, 207, FE_DIVBYZERO, 0, 0}},
-    {"exp", {1008.0, 208, FE_OVERFLOW, 0, 0}},
+    {"exp", {1008.0, 0, FE_OVERFLOW, 0, 0}},
     {"floor", {1009.0, 209, FE_UNDERFLOW, 0, 0}},
-    {"fmod", {1010.0, 210, FE_INVALID, 0, 0}},
+    {"fmod", {1010.0, 0, FE_INVALID, 0, 0}},
     {"frexp", {0.625, 211, FE_INEXACT, 1211, 0}},
-    {"ldexp", {1012.0, 212, FE_DIVBYZERO, 0, 0}},
+    {"ldexp", {1012.0, 0, FE_DIVBYZERO, 0, 0}},
     {"log", {1013.0, 213, FE_OVERFLOW, 0, 0}},
-    {"log10", {1014.0, 214, FE_UNDERFLOW, 0, 0}},
+    {"log10", {1014.0, 0, FE_UNDERFLOW, 0, 0}},
     {"modf", {0.375, 215, FE_INVALID, 0, 1215.0}},
-    {"pow", {1016.0, 216, FE_INEXACT, 0, 0}},
+    {"pow", {1016.0, 0, FE_INEXACT, 0, 0}},
     {"sin", {1017.0, 217, FE_DIVBYZERO, 0, 0}},
-    {"sinh", {1018.0, 218, FE_OVERFLOW, 0, 0}},
+    {"sinh", {1018.0, 0, FE_OVERFLOW, 0, 0}},
     {"sqrt", {1019.0, 219, FE_UNDERFLOW, 0, 0}},
-    {"tan", {1020.0, 220, FE_INVALID, 0, 0}},
+    {"tan", {1020.0, 0, FE_INVALID, 0, 0}},
     {"tanh", {1021.0, 221, FE_INEXACT, 0, 0}},
 };
 
@@ -53,8 +54,10 @@ double record(const char *function, double a, double b, int int_arg, const void 
   recording::Call call{function, {a, b}, int_arg, pointer, {}};
   if (g_watched != nullptr) std::memcpy(call.watched, g_watched, g_watched_size);
   g_calls.push_back(call);
+  // Raised through the floating-point environment, not by arithmetic, which
+  // raises nothing where it is done in software (ARM soft-float).
   const recording::Signature &s = signature(function);
-  errno = s.errno_value;
+  if (s.errno_value != 0) errno = s.errno_value;
   std::feraiseexcept(s.exception_flag);
   return s.result;
 }

@@ -1,7 +1,7 @@
 // A test-only stand-in for the platform's math library. It defines the
 // twenty-one double functions that the library forwards to; each call is
-// recorded, sets errno and one exception flag, and returns a value that
-// belongs to that function alone, so a test can tell which function ran,
+// recorded, raises one exception flag, sets errno (or, for half of them,
+// leaves it alone), and returns a value that belongs to that function alone, so a test can tell which function ran,
 // with what, and whether its effects reached the caller unchanged.
 #pragma once
 
@@ -20,8 +20,8 @@ struct Call {
 // What each function does besides recording the call.
 struct Signature {
   double result;
-  int errno_value;
-  int exception_flag;     // one FE_* flag
+  int errno_value;        // 0: errno is left as it was
+  int exception_flag;     // one FE_* flag, raised with feraiseexcept
   int exponent;           // written through frexp's pointer
   double integral_part;   // written through modf's pointer
 };
