@@ -67,6 +67,8 @@ long double scaled_hypot(long double x, long double y, long double s) noexcept;
 // .data.rel.ro, read-only once relocated), and branches there through the
 // count register. The argument and result registers are never touched. The
 // CFI tells unwinders where the return address is at every instruction.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): the macro defines functions,
+// which no template can.
 #if defined(__powerpc__) && !defined(__powerpc64__)
 #define LDSHIM_FORWARD(entry, platform, parameters, arguments)                    \
   long double entry parameters noexcept;                                          \
@@ -95,6 +97,7 @@ long double scaled_hypot(long double x, long double y, long double s) noexcept;
 #define LDSHIM_FORWARD(entry, platform, parameters, arguments) \
   long double entry parameters noexcept { return platform arguments; }
 #endif
+// NOLINTEND(cppcoreguidelines-macro-usage)
 
 extern "C" {
 

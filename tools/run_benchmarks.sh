@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds the host presets and the target, runs the benchmark in the binary64
-# and default presets, and prints the target's per-member instruction table.
+# Builds the host presets and every cross target; runs the benchmark in the
+# binary64 and default presets; then, for the cross targets, prints the
+# per-member instruction table read from each library's disassembly and the
+# instructions a call of a few members adds under qemu-user.
 # Extra arguments go to the benchmark (e.g. --benchmark_filter=sinl).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-for preset in binary64 default ppc32; do
+cross=(ppc32 armhf armel mips mipsel)
+for preset in binary64 default "${cross[@]}"; do
   cmake --preset "${preset}" >/dev/null
-  cmake --build --preset "${preset}" >/dev/null
+  cmake --build --preset "${preset}" >/dev/null 2>&1
 done
 for preset in binary64 default; do
   echo "=== ${preset} ==="
@@ -15,5 +18,17 @@ for preset in binary64 default; do
     --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 \
     --benchmark_report_aggregates_only=true "$@"
 done
-echo "=== ppc32 (from the disassembly of build/ppc32/libldshim.so) ==="
-python3 tools/disassembly.py table --objdump powerpc-linux-gnu-objdump build/ppc32/libldshim.so
+
+objdump_of() {  # the objdump a cross build was configured with
+  sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "build/$1/CMakeCache.txt"
+}
+echo "=== cross targets (from the disassembly of build/<preset>/libldshim.so) ==="
+columns=()
+for preset in "${cross[@]}"; do
+  columns+=("${preset}=$(objdump_of "${preset}"):build/${preset}/libldshim.so")
+done
+python3 tools/disassembly.py table "${columns[@]}"
+for preset in "${cross[@]}"; do
+  echo "=== ${preset}: instructions per call under qemu-user ==="
+  python3 tools/count_call_cost.py --emulator "$(cat "build/${preset}/emulator.txt")" "build/${preset}/tools/call_cost"
+done

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Configures, builds and tests every preset: the host as it is, the host with
-# binary64 long double, the 32-bit PowerPC target under qemu-ppc, and the host
-# under AddressSanitizer with UndefinedBehaviorSanitizer and under
+# binary64 long double, the five 32-bit cross targets under qemu-user
+# (PowerPC, ARM hard- and soft-float, big- and little-endian MIPS), and the
+# host under AddressSanitizer with UndefinedBehaviorSanitizer and under
 # ThreadSanitizer; then runs the static analysis of the library source.
 # Runs them all, then fails if any failed.
 set -u
 cd "$(dirname "$0")/.."
-export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
 
-presets=(default binary64 ppc32 sanitize tsan)
+presets=(default binary64 ppc32 armhf armel mips mipsel sanitize tsan)
 failed=()
 for preset in "${presets[@]}"; do
   echo "=== ${preset} ==="

@@ -1,0 +1,54 @@
+# Builds the library the way a porter's own configure line does: a bare
+# toolchain file (porter-toolchain.cmake) and no build type. The build must
+# succeed with the tests left out (there is no emulator) and give the same
+# library as the presets: the interface check and the tail-call check pass on
+# it, so an unoptimised default build would fail here, as would a debug
+# build that left a member unoptimised. With an emulator given, the tests are
+# registered.
+#
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DPYTHON=... -P porter_toolchain.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(toolchain ${SOURCE_DIR}/tests/porter-toolchain.cmake)
+set(build ${WORK_DIR}/no-emulator)
+file(REMOVE_RECURSE ${WORK_DIR})
+
+function(run)
+  execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR}
+                        -DCMAKE_TOOLCHAIN_FILE=${toolchain}
+                OUTPUT_VARIABLE configure_output ERROR_VARIABLE configure_output COMMAND_ERROR_IS_FATAL ANY)
+message("${configure_output}")
+if(NOT configure_output MATCHES "the tests are left out")
+  message(FATAL_ERROR "a build without an emulator did not say that its tests are left out")
+endif()
+run(${CMAKE_COMMAND} --build ${build})
+file(GLOB tests_built ${build}/tests/*_test)
+if(tests_built)
+  message(FATAL_ERROR "tests were built without an emulator to run them: ${tests_built}")
+endif()
+run(${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf arm-linux-gnueabihf-readelf --nm arm-linux-gnueabihf-nm
+    --shared ${build}/libldshim.so --static ${build}/libldshim.a --soname libldshim.so.1
+    "--elf=ELF32,little endian,ARM,vfp-args=VFP registers")
+run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches
+    --objdump arm-linux-gnueabihf-objdump --readelf arm-linux-gnueabihf-readelf ${build}/libldshim.so)
+
+# Nor does a debug build turn a member into more than a tail call.
+set(build ${WORK_DIR}/debug)
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
+    -DCMAKE_BUILD_TYPE=Debug)
+run(${CMAKE_COMMAND} --build ${build})
+run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches
+    --objdump arm-linux-gnueabihf-objdump --readelf arm-linux-gnueabihf-readelf ${build}/libldshim.so)
+
+# With an emulator on the command line, the tests are there to run.
+set(build ${WORK_DIR}/with-emulator)
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=qemu-arm\;-L\;/usr/arm-linux-gnueabihf")
+execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N WORKING_DIRECTORY ${build} OUTPUT_VARIABLE listed
+                COMMAND_ERROR_IS_FATAL ANY)
+if(NOT listed MATCHES "platform_test" OR NOT listed MATCHES "differential_check")
+  message(FATAL_ERROR "with an emulator, the tests are not registered:\n${listed}")
+endif()

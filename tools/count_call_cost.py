@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Counts, under qemu-user, the instructions a call of an entry point adds
+to a direct call of its platform function: a deterministic cost measure
+where wall time under emulation means nothing.
+
+  count_call_cost.py --emulator "qemu-ppc -L /usr/powerpc-linux-gnu" PROGRAM [FUNCTION ...]
+
+PROGRAM is a build of tools/call_cost.cpp. Each function runs 1,000 and
+2,000 times, entry point and direct call, under `-singlestep -d
+exec,nochain`, which logs one "Trace" line per executed instruction; the
+difference of the two runs cancels start-up, and the entry point's cost per
+call less the direct call's is what the member adds. Prints a Markdown table.
+"""
+import argparse
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+
+FUNCTIONS = ["floorl", "sinl", "powl", "ldexpl", "frexpl"]
+
+
+def instructions(emulator, program, function, calls):
+    with tempfile.TemporaryDirectory() as work:
+        log = os.path.join(work, "log")
+        subprocess.run(emulator + ["-singlestep", "-d", "exec,nochain", "-D", log, program, function, str(calls)],
+                       check=True)
+        with open(log, "rb") as f:
+            return sum(1 for line in f if line.startswith(b"Trace"))
+
+
+def per_call(emulator, program, function):
+    return (instructions(emulator, program, function, 2000) - instructions(emulator, program, function, 1000)) / 1000
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--emulator", required=True, help="the qemu-user command line, as one string")
+    parser.add_argument("program")
+    parser.add_argument("functions", nargs="*", default=FUNCTIONS)
+    args = parser.parse_args()
+    emulator = shlex.split(args.emulator)
+    print("| function | direct call (instructions per call) | entry point | added by the entry point |")
+    print("|---|---|---|---|")
+    for entry in args.functions:
+        direct = per_call(emulator, args.program, entry[:-1])
+        through = per_call(emulator, args.program, entry)
+        print(f"| `{entry}` | {direct:g} | {through:g} | {through - direct:g} |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
