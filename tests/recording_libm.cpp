@@ -38,6 +38,9 @@ const Entry kEntries[] = {
     {"sqrt", {1019.0, 219, FE_UNDERFLOW, 0, 0}},
     {"tan", {1020.0, 0, FE_INVALID, 0, 0}},
     {"tanh", {1021.0, 221, FE_INEXACT, 0, 0}},
+    // Functions the library must never call; a call of either is recorded.
+    {"fabs", {1022.0, 0, FE_INVALID, 0, 0}},
+    {"hypot", {1023.0, 223, FE_OVERFLOW, 0, 0}},
 };
 
 std::vector<recording::Call> g_calls;
@@ -119,5 +122,7 @@ double sinh(double x) { return record("sinh", x, 0, 0, nullptr); }
 double sqrt(double x) { return record("sqrt", x, 0, 0, nullptr); }
 double tan(double x) { return record("tan", x, 0, 0, nullptr); }
 double tanh(double x) { return record("tanh", x, 0, 0, nullptr); }
+double fabs(double x) { return record("fabs", x, 0, 0, nullptr); }
+double hypot(double x, double y) { return record("hypot", x, y, 0, nullptr); }
 
 }  // extern "C"

@@ -1,8 +1,10 @@
 // A test-only stand-in for the platform's math library. It defines the
-// twenty-one double functions that the library forwards to; each call is
-// recorded, raises one exception flag, sets errno (or, for half of them,
-// leaves it alone), and returns a value that belongs to that function alone, so a test can tell which function ran,
-// with what, and whether its effects reached the caller unchanged.
+// twenty-one double functions that the library forwards to, and fabs and
+// hypot, which the library must never call. Each call is recorded, raises one
+// exception flag, sets errno (or, for half of them, leaves it alone), and
+// returns a value that belongs to that function alone, so a test can tell
+// which function ran, with what, and whether its effects reached the caller
+// unchanged.
 #pragma once
 
 #include <cstddef>

@@ -4,7 +4,8 @@
 The shared library's dynamic symbol table must define exactly the library's
 entry points, each a GLOBAL FUNC with DEFAULT visibility, and import only the
 twenty-one platform functions and the C runtime's own hooks; it must need no
-library but the platform's math and C libraries, carry a SONAME, have no text
+library but the platform's math and C libraries (and, with --sanitized, the
+sanitizer's runtime), carry a SONAME, have no text
 relocations, and be linked with full RELRO (bound at load time, and every
 table the loader fills read-only afterwards). Given --elf, its ELF header must
 match: the target's class, byte order and machine, and the ABI variant on ARM
@@ -23,6 +24,10 @@ PLATFORM_FUNCTIONS = {name[:-1] for name in entry_points.FORWARDING}
 # library; the C library or nothing defines them.
 C_RUNTIME_HOOKS = {"__cxa_finalize", "__gmon_start__", "_ITM_registerTMCloneTable", "_ITM_deregisterTMCloneTable"}
 ALLOWED_NEEDED = {"libm.so.6", "libc.so.6"}
+# What an instrumented build adds (--sanitized): the sanitizer's runtime and
+# the hooks its instrumentation calls.
+SANITIZER_NEEDED = ("libasan.so", "libubsan.so", "libtsan.so")
+SANITIZER_HOOKS = ("__asan_", "__ubsan_", "__tsan_")
 # Tables the dynamic loader fills, which full RELRO makes read-only.
 RELOCATED_TABLES = [".got", ".got.plt", ".plt", ".got2", ".data.rel.ro", ".dynamic"]
 
@@ -31,7 +36,7 @@ def run(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
 
-def check_shared(readelf, path, errors):
+def check_shared(readelf, path, sanitized, errors):
     defined, imported = {}, set()
     for line in run(readelf, "--dyn-syms", "--wide", path).splitlines():
         fields = line.split()
@@ -46,6 +51,8 @@ def check_shared(readelf, path, errors):
             continue  # the linker's local section symbols
         defined[name.split("@")[0]] = (kind, bind, visibility)
     for name in sorted(imported - PLATFORM_FUNCTIONS - C_RUNTIME_HOOKS):
+        if sanitized and name.startswith(SANITIZER_HOOKS):
+            continue
         errors.append(f"{path}: imports {name}, which is neither a platform function it forwards to"
                       " nor a C runtime hook")
     for name in sorted(PLATFORM_FUNCTIONS - imported):
@@ -68,6 +75,8 @@ def check_shared(readelf, path, errors):
         elif "TEXTREL" in line:
             errors.append(f"{path}: has text relocations: {line.strip()}")
     for library in sorted(needed - ALLOWED_NEEDED):
+        if sanitized and library.startswith(SANITIZER_NEEDED):
+            continue
         errors.append(f"{path}: needs {library}")
     if soname is None:
         errors.append(f"{path}: has no SONAME")
@@ -154,10 +163,11 @@ def main():
     parser.add_argument("--static", required=True)
     parser.add_argument("--soname", required=True)
     parser.add_argument("--elf", default="", help="expected ELF header: class,byte order,machine[,fact]")
+    parser.add_argument("--sanitized", action="store_true", help="allow a sanitizer's runtime and hooks")
     args = parser.parse_args()
 
     errors, notes = [], []
-    soname = check_shared(args.readelf, args.shared, errors)
+    soname = check_shared(args.readelf, args.shared, args.sanitized, errors)
     if soname is not None and soname != args.soname:
         errors.append(f"{args.shared}: SONAME is {soname}, expected {args.soname}")
     machine = elf_header(args.readelf, args.shared)[2]
