@@ -1,6 +1,8 @@
-// A program that defines its own fabsl and sqrtl: hypotl, which reaches both
-// through their exported names, must use these. Deliberately does not include
-// <math.h>, whose long-double names may be renamed by assembler labels.
+// A program that defines its own fabsl, sqrtl and sin: hypotl, which reaches
+// fabsl and sqrtl through their exported names, must use these, and sinl,
+// whose call of sin is bound by name at load time, must call the program's
+// sin. Deliberately does not include <math.h>, whose long-double names may be
+// renamed by assembler labels.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -12,7 +14,13 @@ extern "C" double sqrt(double) noexcept;
 namespace {
 int g_fabsl_calls = 0;
 int g_sqrtl_calls = 0;
+int g_sin_calls = 0;
 }  // namespace
+
+extern "C" double sin(double x) noexcept {
+  ++g_sin_calls;
+  return x + 1000;  // no sine's result
+}
 
 extern "C" long double fabsl(long double x) noexcept {
   ++g_fabsl_calls;
@@ -45,6 +53,13 @@ TEST(Interposition, HypotlCallsTheProgramsFabslAndSqrtl) {
     EXPECT_EQ(g_fabsl_calls, c.fabsl_calls);
     EXPECT_EQ(g_sqrtl_calls, c.sqrtl_calls);
   }
+}
+
+TEST(Interposition, SinlCallsTheProgramsSin) {
+  g_sin_calls = 0;
+  volatile long double x = 0.5L;
+  EXPECT_TRUE(lib::sinl(x) == 1000.5L);
+  EXPECT_EQ(g_sin_calls, 1);
 }
 
 TEST(Interposition, TheProgramsFabslIsTheOneSeen) {
