@@ -57,19 +57,21 @@ long double scaled_hypot(long double x, long double y, long double s) noexcept;
 // forwarding member `entry`: one call of `platform` with the arguments as
 // they stand, returning its result.
 //
-// On 32-bit PowerPC the member is written in assembly. There, a compiled
-// call through the secure PLT needs the GOT pointer in r30, which is
-// callee-saved, so GCC gives every member a stack frame, a real call and a
-// second return (14 instructions). The sequence below is a frameless tail
-// call instead: it keeps the return address in r0 while it reads the program
-// counter, loads the platform function's address from a word that the
-// dynamic loader relocates by name at load time (R_PPC_ADDR32 in
-// .data.rel.ro, read-only once relocated), and branches there through the
-// count register. The argument and result registers are never touched. The
-// CFI tells unwinders where the return address is at every instruction.
+// On 32-bit PowerPC with binary64 long double (passed and returned as a
+// double, so a member has nothing to convert) the member is written in
+// assembly. There, a compiled call through the secure PLT needs the GOT
+// pointer in r30, which is callee-saved, so GCC gives every member a stack
+// frame, a real call and a second return (14 instructions). The sequence
+// below is a frameless tail call instead: it keeps the return address in r0
+// while it reads the program counter, loads the platform function's address
+// from a word that the dynamic loader relocates by name at load time
+// (R_PPC_ADDR32 in .data.rel.ro, read-only once relocated), and branches
+// there through the count register. The argument and result registers are
+// never touched. The CFI tells unwinders where the return address is at
+// every instruction.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): the macro defines functions,
 // which no template can.
-#if defined(__powerpc__) && !defined(__powerpc64__)
+#if defined(__powerpc__) && !defined(__powerpc64__) && LDBL_MANT_DIG == DBL_MANT_DIG
 #define LDSHIM_FORWARD(entry, platform, parameters, arguments)                    \
   long double entry parameters noexcept;                                          \
   __asm__(".pushsection .text\n"                                                  \

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -226,8 +227,7 @@ double ulps_below_max(double x, double y) {
 // This pins the band, in the default rounding mode: where the exact
 // hypotenuse is kFiniteBelow ulps or more below DBL_MAX, every result is
 // finite; kInfiniteAbove ulps or more above it, every one overflows; in
-// between either happens (a search of 4 million pairs found overflows up to
-// 1.35 ulps below, and finite results up to 2.33 ulps above).
+// between either happens (the test prints how far either way it saw).
 constexpr double kFiniteBelow = 2;
 constexpr double kInfiniteAbove = 3;
 
@@ -246,7 +246,8 @@ TEST(Hypotl, OverflowsOnlyWithinAFewUlpsOfTheLargestFiniteValueOrBeyond) {
   // DBL_MAX), formed at the scale of 2^-600.
   test::RandomValues random(0xb0da);
   int inside = 0, beyond = 0, in_band = 0, in_band_overflowed = 0;
-  for (int i = 0; i < 40000; ++i) {
+  double overflowed_below = -kInfiniteAbove, finite_above = -kFiniteBelow;  // the extremes seen in the band
+  for (int i = 0; i < 200000; ++i) {
     const double radius = std::ldexp(DBL_MAX, -kDown) - std::ldexp(random.int_in(-12 * 4, 12 * 4) / 4.0, 971 - kDown);
     const double angle = 0.05 + (1 + static_cast<double>(random.uniform(1))) * (0.7853981633974483 - 0.05);
     const double x = std::ldexp(radius * std::cos(angle), kDown), y = std::ldexp(radius * std::sin(angle), kDown);
@@ -266,14 +267,20 @@ TEST(Hypotl, OverflowsOnlyWithinAFewUlpsOfTheLargestFiniteValueOrBeyond) {
       }
     } else {
       ++in_band;
-      if (std::isinf(o.result)) ++in_band_overflowed;
+      if (std::isinf(o.result)) {
+        ++in_band_overflowed;
+        overflowed_below = std::max(overflowed_below, below);
+      } else {
+        finite_above = std::max(finite_above, -below);
+      }
     }
   }
-  EXPECT_GT(inside, 10000);
-  EXPECT_GT(beyond, 10000);
+  EXPECT_GT(inside, 50000);
+  EXPECT_GT(beyond, 50000);
   EXPECT_GT(in_band_overflowed, 0) << "of " << in_band;
-  std::printf("[   NOTE   ] from %.0f ulps below DBL_MAX to %.0f above, %d of %d results overflowed\n",
-              kFiniteBelow, kInfiniteAbove, in_band_overflowed, in_band);
+  std::printf("[   NOTE   ] from %.0f ulps below DBL_MAX to %.0f above, %d of %d results overflowed; overflows"
+              " from %.2f ulps below, finite results up to %.2f ulps above\n",
+              kFiniteBelow, kInfiniteAbove, in_band_overflowed, in_band, overflowed_below, finite_above);
 }
 
 // ---------------------------------------------------------------------------
