@@ -23,16 +23,24 @@ function(run)
   execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
+# qemu-user sets the target program's environment with -E.
+set(emulator_is_qemu FALSE)
+if(EMULATOR)
+  list(GET EMULATOR 0 emulator_program)
+  get_filename_component(emulator_name "${emulator_program}" NAME)
+  if(emulator_name MATCHES "^qemu-")
+    set(emulator_is_qemu TRUE)
+  endif()
+endif()
+
 # Runs a consumer with `directory` on the loader's path, under the emulator
-# in a cross build (qemu-user sets the target's environment with -E).
+# in a cross build.
 function(run_consumer program directory)
   set(path ${directory})
   if(EXTRA_LIBRARY_PATH)
     set(path ${EXTRA_LIBRARY_PATH}:${directory})
   endif()
-  list(GET EMULATOR 0 emulator_program)
-  get_filename_component(emulator_name "${emulator_program}" NAME)
-  if(EMULATOR AND emulator_name MATCHES "^qemu-")
+  if(emulator_is_qemu)
     run(${EMULATOR} -E LD_LIBRARY_PATH=${path} ${program})
   else()
     run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${path} ${EMULATOR} ${program})

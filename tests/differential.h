@@ -157,48 +157,55 @@ inline std::vector<Pair> hypot_pairs(long long random_count, std::uint64_t seed)
 // The comparisons. Arguments are read through volatile inside each observed
 // call, so that conversions and their flags fall inside the window.
 
+// Observes the library's call and the reference's for the k-th input, both
+// from the k-th start state, and records whether they differ.
+template <typename Library, typename Reference>
+void compare_from_start(std::size_t k, const std::string &input, Library library, Reference reference,
+                        Differences &d) {
+  const Outcome from_library = observe(library, start_state(k));
+  const Outcome from_reference = observe(reference, start_state(k));
+  d.check(input, from_library, from_reference);
+}
+
 inline void compare(const Unary &f, const std::vector<long double> &inputs, Differences &d) {
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     const long double x = inputs[k];
-    const Outcome library = observe(
+    compare_from_start(
+        k, hex(x),
         [&](long double &) {
           volatile long double arg = x;
           return f.library(arg);
         },
-        start_state(k));
-    const Outcome platform = observe(
         [&](long double &) {
           volatile long double arg = x;
           return static_cast<long double>(f.platform(static_cast<double>(arg)));
         },
-        start_state(k));
-    d.check(hex(x), library, platform);
+        d);
   }
 }
 
 inline void compare(const Binary &f, const std::vector<Pair> &inputs, Differences &d) {
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     const auto [x, y] = inputs[k];
-    const Outcome library = observe(
+    compare_from_start(
+        k, hex(x) + ", " + hex(y),
         [&](long double &) {
           volatile long double a = x, b = y;
           return f.library(a, b);
         },
-        start_state(k));
-    const Outcome platform = observe(
         [&](long double &) {
           volatile long double a = x, b = y;
           return static_cast<long double>(f.platform(static_cast<double>(a), static_cast<double>(b)));
         },
-        start_state(k));
-    d.check(hex(x) + ", " + hex(y), library, platform);
+        d);
   }
 }
 
 inline void compare_frexpl(const std::vector<long double> &inputs, Differences &d) {
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     const long double x = inputs[k];
-    const Outcome library = observe(
+    compare_from_start(
+        k, hex(x),
         [&](long double &exponent_out) {
           volatile long double arg = x;
           int exponent = INT_MIN;
@@ -206,8 +213,6 @@ inline void compare_frexpl(const std::vector<long double> &inputs, Differences &
           exponent_out = exponent;
           return r;
         },
-        start_state(k));
-    const Outcome platform = observe(
         [&](long double &exponent_out) {
           volatile long double arg = x;
           int exponent = INT_MIN;
@@ -215,40 +220,36 @@ inline void compare_frexpl(const std::vector<long double> &inputs, Differences &
           exponent_out = exponent;
           return r;
         },
-        start_state(k));
-    d.check(hex(x), library, platform);
+        d);
   }
 }
 
 inline void compare_ldexpl(const std::vector<std::pair<long double, int>> &inputs, Differences &d) {
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     const auto [x, n] = inputs[k];
-    const Outcome library = observe(
+    compare_from_start(
+        k, hex(x) + ", " + std::to_string(n),
         [&](long double &) {
           volatile long double arg = x;
           return lib::ldexpl(arg, n);
         },
-        start_state(k));
-    const Outcome platform = observe(
         [&](long double &) {
           volatile long double arg = x;
           return static_cast<long double>(ldexp(static_cast<double>(arg), n));
         },
-        start_state(k));
-    d.check(hex(x) + ", " + std::to_string(n), library, platform);
+        d);
   }
 }
 
 inline void compare_modfl(const std::vector<long double> &inputs, Differences &d) {
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     const long double x = inputs[k];
-    const Outcome library = observe(
+    compare_from_start(
+        k, hex(x),
         [&](long double &integral_out) {
           volatile long double arg = x;
           return lib::modfl(arg, &integral_out);
         },
-        start_state(k));
-    const Outcome platform = observe(
         [&](long double &integral_out) {
           volatile long double arg = x;
           double integral = 0;
@@ -256,8 +257,7 @@ inline void compare_modfl(const std::vector<long double> &inputs, Differences &d
           integral_out = integral;
           return r;
         },
-        start_state(k));
-    d.check(hex(x), library, platform);
+        d);
   }
 }
 

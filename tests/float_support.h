@@ -10,6 +10,7 @@
 #include <cfenv>
 #include <cfloat>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -211,6 +212,7 @@ struct Outcome {
   long double second;  // frexp's exponent or modf's integral part, else 0
   int errno_value;
   int flags;
+  State start;  // as entered (not compared: both sides of a comparison share it)
 
   bool operator==(const Outcome &o) const {
     return same_bits(result, o.result) && same_bits(second, o.second) && errno_value == o.errno_value &&
@@ -228,12 +230,12 @@ inline std::string describe(const Outcome &o) {
 // conversions happen inside the window.
 template <typename Call>
 Outcome observe(Call call, const State &start = kStartStates[0]) {
-  enter_state(start);
+  const State entered = enter_state(start);
   long double second = 0;
   const long double result = call(second);
   const int errno_value = errno;
   const int flags = std::fetestexcept(FE_ALL_EXCEPT);
-  return {result, second, errno_value, flags};
+  return {result, second, errno_value, flags, entered};
 }
 
 // Whether arithmetic here raises the exception flags. Where floating point is
@@ -248,6 +250,18 @@ inline bool arithmetic_raises_flags() {
   const bool raised = std::fetestexcept(FE_DIVBYZERO) != 0;
   std::feclearexcept(FE_ALL_EXCEPT);
   return raised;
+}
+
+// For tests of the flags that arithmetic raises: whether they can be
+// checked here; where not, says so in the test's output, naming what goes
+// unchecked.
+inline bool arithmetic_flags_checkable(const char *unchecked) {
+  const bool raises = arithmetic_raises_flags();
+  if (!raises) {
+    std::printf("[   NOTE   ] arithmetic raises no exception flags on this target (software floating point): %s\n",
+                unchecked);
+  }
+  return raises;
 }
 
 // Whether arithmetic here follows the rounding mode (soft-float arithmetic

@@ -53,22 +53,14 @@ const Forwarded kForwarded[] = {
 
 void PrintTo(const Forwarded &f, std::ostream *os) { *os << f.entry_point; }
 
-// Runs `call` from `start` and records what it left in errno and the flags.
-struct Effects {
-  long double result;
-  test::State before;  // as set: it may hold more flags than asked for
-  int errno_value;
-  int flags;
-};
+using Effects = test::Outcome;
 
+// Runs `call` from `start`, with the stand-in's record cleared, and records
+// what it left in errno and the flags.
 template <typename Call>
 Effects run(Call call, const test::State &start = test::kStartStates[0]) {
   recording_reset();
-  const test::State before = test::enter_state(start);
-  const long double result = call();
-  const int errno_value = errno;
-  const int flags = std::fetestexcept(FE_ALL_EXCEPT);
-  return {result, before, errno_value, flags};
+  return test::observe([&](long double &) { return call(); }, start);
 }
 
 // The flags feraiseexcept(flag) raises from a clean state here (with
@@ -90,8 +82,8 @@ void expect_platform_effects(const Effects &effects, const char *platform) {
   const recording::Signature *s = recording_signature(platform);
   ASSERT_NE(s, nullptr);
   EXPECT_SAME_BITS(effects.result, static_cast<long double>(s->result));
-  EXPECT_EQ(effects.errno_value, s->errno_value != 0 ? s->errno_value : effects.before.errno_value);
-  EXPECT_EQ(effects.flags, effects.before.flags | raised_by(s->exception_flag));
+  EXPECT_EQ(effects.errno_value, s->errno_value != 0 ? s->errno_value : effects.start.errno_value);
+  EXPECT_EQ(effects.flags, effects.start.flags | raised_by(s->exception_flag));
 }
 
 const recording::Call &only_call_of(const char *platform) {
@@ -162,8 +154,8 @@ TEST(Forwarding, FabslMakesNoCallAndLeavesErrnoAndTheFlags) {
     const Effects effects = run([] { return lib::fabsl(-kX); }, start);
     EXPECT_EQ(recording_count(), 0u);
     EXPECT_SAME_BITS(effects.result, kX);
-    EXPECT_EQ(effects.errno_value, effects.before.errno_value);
-    EXPECT_EQ(effects.flags, effects.before.flags);
+    EXPECT_EQ(effects.errno_value, effects.start.errno_value);
+    EXPECT_EQ(effects.flags, effects.start.flags);
   }
 }
 
@@ -174,7 +166,7 @@ TEST(Forwarding, HypotlCallsOnlyThePlatformsSqrt) {
   EXPECT_SAME_BITS(effects.result, 7 * static_cast<long double>(recording_signature("sqrt")->result));
   // hypotl's own arithmetic may add inexact; the stand-in raised underflow,
   // and the flags and errno the call started with stay.
-  EXPECT_EQ(effects.flags & ~FE_INEXACT, (effects.before.flags | FE_UNDERFLOW) & ~FE_INEXACT);
+  EXPECT_EQ(effects.flags & ~FE_INEXACT, (effects.start.flags | FE_UNDERFLOW) & ~FE_INEXACT);
   EXPECT_EQ(effects.errno_value, recording_signature("sqrt")->errno_value);
   const long double x_over_s = 3.0L / 7, y_over_s = 4.0L / 7;
   EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(x_over_s * x_over_s + y_over_s * y_over_s)));

@@ -53,13 +53,9 @@ long double signalling_nan(bool negative, std::uint64_t payload) {
 }
 
 // Tests of the flags that arithmetic raises, where it raises none, say so in
-// their output and check the results only.
+// their output (once) and check the results only.
 bool flags_checkable() {
-  static const bool checkable = test::arithmetic_raises_flags();
-  if (!checkable) {
-    std::printf("[   NOTE   ] arithmetic raises no exception flags on this target (software floating point):"
-                " the flags that hypotl's arithmetic raises are not checked here\n");
-  }
+  static const bool checkable = test::arithmetic_flags_checkable("the flags that hypotl's arithmetic raises are not checked");
   return checkable;
 }
 
@@ -72,11 +68,10 @@ TEST(Fabsl, ClearsTheSignBitAndNothingElseAndLeavesErrnoAndTheFlags) {
   for (int i = 0; i < 2000; ++i) inputs.push_back(random.any_bits());
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     const long double x = inputs[k];
-    const test::State before = test::enter_state(test::start_state(k));
     const Outcome o = fabsl_outcome(x, test::start_state(k));
     EXPECT_TRUE(test::same_bits(o.result, without_sign_bit(x))) << test::hex(x) << " gave " << test::hex(o.result);
-    EXPECT_EQ(o.flags, before.flags) << test::hex(x);
-    EXPECT_EQ(o.errno_value, before.errno_value) << test::hex(x);
+    EXPECT_EQ(o.flags, o.start.flags) << test::hex(x);
+    EXPECT_EQ(o.errno_value, o.start.errno_value) << test::hex(x);
   }
 }
 

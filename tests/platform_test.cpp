@@ -10,7 +10,6 @@
 #include <cfenv>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -89,11 +88,7 @@ TEST(Examples, DomainErrorsLeaveErrnoAndFlagsAsThePlatformDoes) {
   // The platform raises invalid by arithmetic, which raises nothing where it
   // is done in software; errno and the equality with the platform hold
   // everywhere.
-  const bool arithmetic_raises_flags = test::arithmetic_raises_flags();
-  if (!arithmetic_raises_flags) {
-    std::printf("[   NOTE   ] arithmetic raises no exception flags on this target (software floating point):"
-                " the platform's invalid flag is not expected here\n");
-  }
+  const bool arithmetic_raises_flags = test::arithmetic_flags_checkable("the platform's invalid flag is not expected");
   const Outcome acos_lib = test::observe([](long double &) { return lib::acosl(2); });
   const Outcome acos_platform = test::observe([](long double &) { return static_cast<long double>(acos(2.0)); });
   EXPECT_TRUE(acos_lib == acos_platform) << test::describe(acos_lib) << " vs " << test::describe(acos_platform);
