@@ -118,10 +118,10 @@ def elf_header(readelf, path):
     return fields.get("Class", ""), byte_order, fields.get("Machine", ""), fields.get("Flags", "")
 
 
-def check_elf(readelf, path, expected, errors):
-    """expected: "class,byte order,machine[,vfp-args=VALUE|flag=FLAG]"."""
+def check_elf(readelf, path, header, expected, errors):
+    """header: elf_header()'s; expected: "class,byte order,machine[,vfp-args=VALUE|flag=FLAG]"."""
     wanted = expected.split(",")
-    elf_class, byte_order, machine, flags = elf_header(readelf, path)
+    elf_class, byte_order, machine, flags = header
     for what, got, want in (("class", elf_class, wanted[0]), ("byte order", byte_order, wanted[1]),
                             ("machine", machine, wanted[2])):
         if got != want:
@@ -170,10 +170,10 @@ def main():
     soname = check_shared(args.readelf, args.shared, args.sanitized, errors)
     if soname is not None and soname != args.soname:
         errors.append(f"{args.shared}: SONAME is {soname}, expected {args.soname}")
-    machine = elf_header(args.readelf, args.shared)[2]
-    check_relro(args.readelf, args.shared, machine, errors, notes)
+    header = elf_header(args.readelf, args.shared)
+    check_relro(args.readelf, args.shared, header[2], errors, notes)
     if args.elf:
-        check_elf(args.readelf, args.shared, args.elf, errors)
+        check_elf(args.readelf, args.shared, header, args.elf, errors)
     else:
         notes.append("ELF header not checked: this build names no expected target")
     check_static(args.nm, args.static, errors)

@@ -182,7 +182,7 @@ def ppc32_tail_call(instructions, platform, context):
     loaded = ppc32_branch_target(instructions, context["addr32"])
     if loaded != platform:
         return f"branches to the address in a word relocated against {loaded!r}, not {platform}"
-    return context["unwind"](instructions)
+    return ppc32_unwind_problem(instructions, context["return_address_rules"])
 
 
 def ppc32_branch_target(instructions, addr32):
@@ -203,13 +203,11 @@ def ppc32_branch_target(instructions, addr32):
     return None
 
 
-def ppc32_unwind_checker(readelf, library):
-    """Checks the call-frame information of a member that parks the return
-    address in r0: from `mflr r0` until `mtlr r0` has run, the rules must
-    say r0 wherever the link register may no longer hold it (after the bcl),
-    and the link register (readelf's "u", the default) before and after."""
-    rows = {}  # FDE start -> [(location, ra rule)]
-    current = None
+def ppc32_return_address_rules(readelf, library):
+    """The return-address column of each FDE's call-frame table:
+    FDE start -> [(location, rule)], rule as readelf prints it ("u" for the
+    default, the link register; "r0" for register 0)."""
+    rows, current = {}, None
     for line in run(readelf, "--debug-dump=frames-interp", library).splitlines():
         m = re.search(r"FDE cie=\S+ pc=([0-9a-f]+)\.\.", line)
         if m:
@@ -218,38 +216,38 @@ def ppc32_unwind_checker(readelf, library):
         m = re.match(r"([0-9a-f]{8})\s+\S+\s+(\S+)", line)
         if m and current is not None:
             current.append((int(m.group(1), 16), m.group(2)))
+    return rows
 
-    def rule_at(fde, address):
+
+def ppc32_unwind_problem(instructions, rules):
+    """Checks the call-frame information of a member that parks the return
+    address in r0: from `mflr r0` until `mtlr r0` has run, the rules must
+    say r0 wherever the link register may no longer hold it (after the bcl),
+    and the link register before and after."""
+    fde = rules.get(instructions[0][0])
+    if fde is None:
+        return "no call-frame information"
+    text = text_of(instructions)
+    try:
+        saved = next(k for k, t in enumerate(text) if re.match(r"mflr\s+r0$", t))
+        restored = next(k for k, t in enumerate(text) if re.match(r"mtlr\s+r0$", t))
+        clobbered = next(k for k, t in enumerate(text) if t.startswith("bcl"))
+    except StopIteration:
+        return "expected mflr r0, bcl and mtlr r0"
+    for k, (address, _) in enumerate(instructions):
         rule = "u"
         for location, ra in fde:
             if location <= address:
                 rule = ra
-        return rule
-
-    def check(instructions):
-        fde = rows.get(instructions[0][0])
-        if fde is None:
-            return "no call-frame information"
-        text = text_of(instructions)
-        try:
-            saved = next(k for k, t in enumerate(text) if re.match(r"mflr\s+r0$", t))
-            restored = next(k for k, t in enumerate(text) if re.match(r"mtlr\s+r0$", t))
-            clobbered = next(k for k, t in enumerate(text) if t.startswith("bcl"))
-        except StopIteration:
-            return "expected mflr r0, bcl and mtlr r0"
-        for k, (address, _) in enumerate(instructions):
-            rule = rule_at(fde, address)
-            if clobbered < k <= restored:
-                wanted = {"r0"}
-            elif saved < k <= clobbered:
-                wanted = {"r0", "u"}
-            else:
-                wanted = {"u"}
-            if rule not in wanted:
-                return f"at 0x{address:x} the return address rule is {rule!r}, expected {' or '.join(sorted(wanted))}"
-        return None
-
-    return check
+        if clobbered < k <= restored:
+            wanted = {"r0"}
+        elif saved < k <= clobbered:
+            wanted = {"r0", "u"}
+        else:
+            wanted = {"u"}
+        if rule not in wanted:
+            return f"at 0x{address:x} the return address rule is {rule!r}, expected {' or '.join(sorted(wanted))}"
+    return None
 
 
 def ppc32_addr32_words(readelf, library):
@@ -270,7 +268,7 @@ def check_tail_branches(objdump, readelf, library):
         context["got"] = mips_got_entries(readelf, library)
     if arch == "ppc32":
         context["addr32"] = ppc32_addr32_words(readelf, library)
-        context["unwind"] = ppc32_unwind_checker(readelf, library)
+        context["return_address_rules"] = ppc32_return_address_rules(readelf, library)
     shape = {"x86-64": x86_64_tail_call, "arm": arm_tail_call, "mips": mips_tail_call, "ppc32": ppc32_tail_call}[arch]
     errors = []
     for name in FORWARDING:
