@@ -186,7 +186,8 @@ inline void compare(const Unary &f, const std::vector<long double> &inputs, Diff
 
 inline void compare(const Binary &f, const std::vector<Pair> &inputs, Differences &d) {
   for (std::size_t k = 0; k < inputs.size(); ++k) {
-    const auto [x, y] = inputs[k];
+    const long double x = inputs[k].first;  // plain variables: the lambdas capture them
+    const long double y = inputs[k].second;
     compare_from_start(
         k, hex(x) + ", " + hex(y),
         [&](long double &) {
@@ -226,7 +227,8 @@ inline void compare_frexpl(const std::vector<long double> &inputs, Differences &
 
 inline void compare_ldexpl(const std::vector<std::pair<long double, int>> &inputs, Differences &d) {
   for (std::size_t k = 0; k < inputs.size(); ++k) {
-    const auto [x, n] = inputs[k];
+    const long double x = inputs[k].first;  // plain variables: the lambdas capture them
+    const int n = inputs[k].second;
     compare_from_start(
         k, hex(x) + ", " + std::to_string(n),
         [&](long double &) {
