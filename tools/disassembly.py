@@ -5,7 +5,9 @@
       Fails unless every forwarding member but modfl is the frameless tail
       call to its platform function that the target allows, and fabsl makes
       no call:
-        x86-64 (binary64 long double)  one jmp, to the PLT or through the GOT
+        x86-64 (binary64 long double)  one jmp, to the PLT entry or through the
+                                       GOT slot relocated against the function
+                                       by name (R_X86_64_GLOB_DAT)
         ARM                            one b (or b.w) to the PLT entry
         MIPS                           the $gp set-up, lw $t9 from the GOT
                                        entry of the function, jr $t9, nop
@@ -146,11 +148,37 @@ def calls(instructions, got=None, addr32=None):
 # The tail-call shape of a forwarding member, per target. Each returns None
 # when the member has it, else what is wrong.
 
-def x86_64_tail_call(instructions, platform, _context):
+def x86_64_tail_call(instructions, platform, context):
     text = text_of(instructions)
-    if len(text) == 1 and text[0].startswith("jmp") and re.search(rf"<{re.escape(platform)}@", text[0]):
+    target = x86_64_jump_target(text[0], context["glob_dat"]) if len(text) == 1 else None
+    if target == platform:
         return None
-    return f"expected a single jmp to {platform}"
+    return f"expected a single jmp to {platform}" + (f", not to {target}" if target else "")
+
+
+def x86_64_jump_target(instruction, glob_dat):
+    """The function a jmp reaches: the PLT entry's name, or for `jmp *D(%rip)`
+    the symbol its GOT slot is relocated against. The slot's address is the
+    one objdump prints after the #; its label is not used, since it names
+    whatever symbol lies nearest (`_GLOBAL_OFFSET_TABLE_+0x98` in some
+    builds and objdumps)."""
+    m = re.match(r"jmpq?\s+(?:0x)?[0-9a-f]+ <([^>]+)@plt>$", instruction)
+    if m:
+        return m.group(1)
+    m = re.match(r"jmpq?\s+\*\S+\(%rip\)\s+#\s+(?:0x)?([0-9a-f]+)\b", instruction)
+    if m:
+        return glob_dat.get(int(m.group(1), 16))
+    return None
+
+
+def x86_64_glob_dat_slots(readelf, library):
+    """The GOT slots the dynamic loader fills by name: address -> symbol."""
+    slots = {}
+    for line in run(readelf, "--relocs", "--wide", library).splitlines():
+        fields = line.split()
+        if len(fields) >= 5 and fields[2] == "R_X86_64_GLOB_DAT":
+            slots[int(fields[0], 16)] = fields[4].split("@")[0]
+    return slots
 
 
 def arm_tail_call(instructions, platform, _context):
@@ -264,6 +292,8 @@ def check_tail_branches(objdump, readelf, library):
     arch = architecture(objdump, library)
     code = functions(objdump, library)
     context = {}
+    if arch == "x86-64":
+        context["glob_dat"] = x86_64_glob_dat_slots(readelf, library)
     if arch == "mips":
         context["got"] = mips_got_entries(readelf, library)
     if arch == "ppc32":
@@ -279,8 +309,10 @@ def check_tail_branches(objdump, readelf, library):
         if problem:
             errors.append(f"{name}: {problem}: " + "; ".join(text_of(instructions or [])))
     # fabsl is the compiler's inline sign-bit operation; a call here would
-    # be a call of fabsl itself (or of the platform's fabs).
-    if calls(code.get("fabsl", []), context.get("got")) or any("jalr" in t for t in text_of(code.get("fabsl", []))):
+    # be a call of fabsl itself (or of the platform's fabs). An x86-64 jump
+    # or call through the GOT counts whatever objdump labels its slot.
+    if calls(code.get("fabsl", []), context.get("got")) or any(
+            "jalr" in t or re.match(r"(jmp|call)q?\s+\*", t) for t in text_of(code.get("fabsl", []))):
         errors.append("fabsl: makes a call: " + "; ".join(text_of(code["fabsl"])))
     for error in errors:
         print(error, file=sys.stderr)
