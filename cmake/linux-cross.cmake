@@ -1,8 +1,10 @@
 # The cross toolchain for every 32-bit Linux target this project is built and
 # tested for: Debian's cross compilers, the target's C library under
 # /usr/<triple>, and the tests run under qemu-user. Pick the target with
-# -DLDSHIM_TARGET=<triple> (each cross preset does). To add a target, add its
-# row to the table below and a preset that names it; see the README.
+# -DLDSHIM_TARGET=<triple> (each cross preset does), and the compiler with
+# -DLDSHIM_COMPILER=gcc (the default) or clang (the clang-* presets). To add
+# a target, add its row to the table below and a preset that names it; see
+# the README.
 #
 # Each row: triple, CMAKE_SYSTEM_PROCESSOR, qemu-user emulator, compiler flags
 # that differ from the compiler's defaults, and what the built library's ELF
@@ -18,8 +20,10 @@ set(LDSHIM_CROSS_TARGETS
     "mipsel-linux-gnu|mipsel|qemu-mipsel||ELF32,little endian,MIPS R3000,flag=o32")
 
 set(LDSHIM_TARGET "" CACHE STRING "Target triple, one of those in cmake/linux-cross.cmake")
-# try_compile projects read this file again and need the same choice.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES LDSHIM_TARGET)
+set(LDSHIM_COMPILER gcc CACHE STRING "gcc: Debian's <triple>-gcc and <triple>-g++; clang: clang and clang++ for <triple>")
+set_property(CACHE LDSHIM_COMPILER PROPERTY STRINGS gcc clang)
+# try_compile projects read this file again and need the same choices.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES LDSHIM_TARGET LDSHIM_COMPILER)
 
 set(row "")
 foreach(candidate IN LISTS LDSHIM_CROSS_TARGETS)
@@ -37,8 +41,25 @@ list(GET row 4 expected_elf)
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${processor})
-set(CMAKE_C_COMPILER ${LDSHIM_TARGET}-gcc)
-set(CMAKE_CXX_COMPILER ${LDSHIM_TARGET}-g++)
+if(LDSHIM_COMPILER STREQUAL "gcc")
+  set(CMAKE_C_COMPILER ${LDSHIM_TARGET}-gcc)
+  set(CMAKE_CXX_COMPILER ${LDSHIM_TARGET}-g++)
+elseif(LDSHIM_COMPILER STREQUAL "clang")
+  # Clang for the triple (--target) finds Debian's cross GCC installation,
+  # and with it the target's C library under /usr/<triple>, the C++ library
+  # and the GNU linker <triple>-ld. The other binary tools are the same GNU
+  # binutils as with GCC (CMake would otherwise take the host's llvm-* tools).
+  set(CMAKE_C_COMPILER clang)
+  set(CMAKE_CXX_COMPILER clang++)
+  set(CMAKE_C_COMPILER_TARGET ${LDSHIM_TARGET})
+  set(CMAKE_CXX_COMPILER_TARGET ${LDSHIM_TARGET})
+  foreach(tool IN ITEMS ar ranlib nm objdump objcopy readelf strip)
+    string(TOUPPER ${tool} variable)
+    find_program(CMAKE_${variable} ${LDSHIM_TARGET}-${tool} REQUIRED)
+  endforeach()
+else()
+  message(FATAL_ERROR "LDSHIM_COMPILER is '${LDSHIM_COMPILER}'; it must be gcc or clang")
+endif()
 set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
 

@@ -9,8 +9,9 @@
 #                    library may be built.
 #
 # cmake -DMODE=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DLIBDIR=lib
-#       -DGENERATOR=... -DC_COMPILER=... -DREADELF=... -DPKG_CONFIG=...
-#       [-DTOOLCHAIN_FILE=... -DLDSHIM_TARGET=...] [-DEMULATOR=qemu-ppc;-L;root]
+#       -DGENERATOR=... -DC_COMPILER=... -DCXX_COMPILER=... [-DC_COMPILER_TARGET=<triple>]
+#       -DREADELF=... -DPKG_CONFIG=...
+#       [-DTOOLCHAIN_FILE=... -DLDSHIM_TARGET=... -DLDSHIM_COMPILER=gcc|clang] [-DEMULATOR=qemu-ppc;-L;root]
 #       [-DEXTRA_LIBRARY_PATH=...] -P consumers.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -58,12 +59,19 @@ function(expect_needed program library wanted)
 endfunction()
 
 # The configure arguments every consumer build shares: the same generator,
-# and the cross toolchain or the host compiler.
+# and the cross toolchain or the host compilers (C++ too, for the vendored
+# library's source).
 set(configure_args -G ${GENERATOR})
 if(TOOLCHAIN_FILE)
-  list(APPEND configure_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DLDSHIM_TARGET=${LDSHIM_TARGET})
+  list(APPEND configure_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DLDSHIM_TARGET=${LDSHIM_TARGET}
+       -DLDSHIM_COMPILER=${LDSHIM_COMPILER})
 else()
-  list(APPEND configure_args -DCMAKE_C_COMPILER=${C_COMPILER})
+  list(APPEND configure_args -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+endif()
+# The plain compiler line: Clang is told the target by --target.
+set(c_compiler_line ${C_COMPILER})
+if(C_COMPILER_TARGET)
+  list(APPEND c_compiler_line --target=${C_COMPILER_TARGET})
 endif()
 
 if(MODE STREQUAL "installed")
@@ -97,7 +105,7 @@ if(MODE STREQUAL "installed")
                           ${PKG_CONFIG} --cflags --libs ldshim
                   OUTPUT_VARIABLE pc_flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
-  run(${C_COMPILER} -fno-builtin ${consumer_dir}/consumer.c -o ${WORK_DIR}/consumer-pkg-config ${pc_flags})
+  run(${c_compiler_line} -fno-builtin ${consumer_dir}/consumer.c -o ${WORK_DIR}/consumer-pkg-config ${pc_flags})
   expect_needed(${WORK_DIR}/consumer-pkg-config libldshim.so.1 TRUE)
   run_consumer(${WORK_DIR}/consumer-pkg-config ${libdir})
 
