@@ -9,9 +9,10 @@
 # header must say, which the interface test checks: class, byte order,
 # machine and one more fact where the ABI has variants: on ARM the
 # Tag_ABI_VFP_args attribute ("VFP registers" where doubles are passed in VFP
-# registers, "absent" for the soft-float convention), on MIPS the ABI flag.
+# registers, "absent" for the soft-float convention), on MIPS the ABI flag,
+# on PowerPC the Tag_GNU_Power_ABI_FP attribute (float ABI and long double).
 set(LDSHIM_CROSS_TARGETS
-    "powerpc-linux-gnu|powerpc|qemu-ppc|-mlong-double-64 -mhard-float|ELF32,big endian,PowerPC"
+    "powerpc-linux-gnu|powerpc|qemu-ppc|-mlong-double-64 -mhard-float|ELF32,big endian,PowerPC,power-abi-fp=hard float, 64-bit long double"
     "arm-linux-gnueabihf|arm|qemu-arm||ELF32,little endian,ARM,vfp-args=VFP registers"
     "arm-linux-gnueabi|arm|qemu-arm||ELF32,little endian,ARM,vfp-args=absent"
     "mips-linux-gnu|mips|qemu-mips||ELF32,big endian,MIPS R3000,flag=o32"
