@@ -2,7 +2,7 @@
 # tested for: Debian's cross compilers, the target's C library under
 # /usr/<triple>, and the tests run under qemu-user. Pick the target with
 # -DLDSHIM_TARGET=<triple> (each cross preset does). To add a target, add its
-# row to the table below and a preset that names it; see the README.
+# row to the table below and a preset that names it; see docs/targets.md.
 #
 # Each row: triple, CMAKE_SYSTEM_PROCESSOR, qemu-user emulator, compiler flags
 # that differ from the compiler's defaults, and what the built library's ELF
