@@ -61,8 +61,8 @@ def check_shared(readelf, path, sanitized, errors):
         if bind == "LOCAL" and kind in ("SECTION", "NOTYPE"):
             continue  # the linker's local section symbols
         base, _, version = name.partition("@@")
-        if name == VERSION and (kind, bind, section) == ("OBJECT", "GLOBAL", "ABS"):
-            continue  # the version's own definition
+        if name in (VERSION, f"{VERSION}@@{VERSION}") and (kind, bind, section) == ("OBJECT", "GLOBAL", "ABS"):
+            continue  # the version's own definition (llvm-readelf adds its version)
         if base in ENTRY_POINTS and version != VERSION:
             errors.append(f"{path}: {name} is not in the version {VERSION} (as {base}@@{VERSION})")
         defined[base.split("@")[0]] = (kind, bind, visibility)
@@ -227,7 +227,7 @@ def check_static(nm, path, errors):
     # even if an object defines it (as the plugin's view of an LTO object may).
     indexed, in_index = set(), False
     for line in run(nm, "--print-armap", path).splitlines():
-        if line.startswith("Archive index:"):
+        if line.startswith(("Archive index:", "Archive map")):  # GNU nm, llvm-nm
             in_index = True
         elif in_index and not line.strip():
             break
