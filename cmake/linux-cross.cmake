@@ -58,6 +58,16 @@ elseif(LDSHIM_COMPILER STREQUAL "clang")
     string(TOUPPER ${tool} variable)
     find_program(CMAKE_${variable} ${LDSHIM_TARGET}-${tool} REQUIRED)
   endforeach()
+  # Debian's GCC for 32-bit PowerPC uses the secure PLT; Clang's default is
+  # the BSS PLT, which makes a writable and executable segment in every
+  # program it links. With the secure PLT, position-independent code that
+  # Clang compiles under -frounding-math (the tests' and the library's) may
+  # call through a PLT stub without setting up r30, which the stub reads;
+  # -mlongcall loads each callee's address from the GOT instead. (The
+  # library asks for both itself, for toolchain files without them.)
+  if(processor STREQUAL "powerpc")
+    string(APPEND flags " -msecure-plt -mlongcall")
+  endif()
 else()
   message(FATAL_ERROR "LDSHIM_COMPILER is '${LDSHIM_COMPILER}'; it must be gcc or clang")
 endif()

@@ -95,6 +95,12 @@ long double scaled_hypot(long double x, long double y, long double s) noexcept;
           ".p2align 2\n"                                                          \
           ".Lldshim_" #platform "_address: .long " #platform "\n"                  \
           ".popsection\n");
+// GCC records the floating-point ABI of the object (hard float, 64-bit long
+// double) as a GNU attribute, which the linker compares across the objects
+// it links; Clang does not, so the file states it for Clang.
+#if defined(__clang__) && !defined(_SOFT_FLOAT)
+__asm__(".gnu_attribute 4, 9");
+#endif
 #else
 #define LDSHIM_FORWARD(entry, platform, parameters, arguments) \
   long double entry parameters noexcept { return platform arguments; }
