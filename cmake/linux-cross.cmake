@@ -2,9 +2,9 @@
 # tested for: Debian's cross compilers, the target's C library under
 # /usr/<triple>, and the tests run under qemu-user. Pick the target with
 # -DLDSHIM_TARGET=<triple> (each cross preset does), and the compiler with
-# -DLDSHIM_COMPILER=gcc (the default) or clang (the clang-* presets). To add
-# a target, add its row to the table below and a preset that names it; see
-# docs/targets.md.
+# -DLDSHIM_COMPILER=gcc (the default), clang (the clang-* presets) or
+# clang-<version>. To add a target, add its row to the table below and a
+# preset that names it; see docs/targets.md.
 #
 # Each row: triple, CMAKE_SYSTEM_PROCESSOR, qemu-user emulator, compiler flags
 # that differ from the compiler's defaults, and what the built library's ELF
@@ -21,7 +21,7 @@ set(LDSHIM_CROSS_TARGETS
     "mipsel-linux-gnu|mipsel|qemu-mipsel||ELF32,little endian,MIPS R3000,flag=o32")
 
 set(LDSHIM_TARGET "" CACHE STRING "Target triple, one of those in cmake/linux-cross.cmake")
-set(LDSHIM_COMPILER gcc CACHE STRING "gcc: Debian's <triple>-gcc and <triple>-g++; clang: clang and clang++ for <triple>")
+set(LDSHIM_COMPILER gcc CACHE STRING "gcc: Debian's <triple>-gcc and <triple>-g++; clang (or clang-<version>): clang and clang++ (of that version) for <triple>")
 set_property(CACHE LDSHIM_COMPILER PROPERTY STRINGS gcc clang)
 # try_compile projects read this file again and need the same choices.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES LDSHIM_TARGET LDSHIM_COMPILER)
@@ -45,13 +45,13 @@ set(CMAKE_SYSTEM_PROCESSOR ${processor})
 if(LDSHIM_COMPILER STREQUAL "gcc")
   set(CMAKE_C_COMPILER ${LDSHIM_TARGET}-gcc)
   set(CMAKE_CXX_COMPILER ${LDSHIM_TARGET}-g++)
-elseif(LDSHIM_COMPILER STREQUAL "clang")
+elseif(LDSHIM_COMPILER MATCHES "^clang(-[0-9]+)?$")
   # Clang for the triple (--target) finds Debian's cross GCC installation,
   # and with it the target's C library under /usr/<triple>, the C++ library
   # and the GNU linker <triple>-ld. The other binary tools are the same GNU
   # binutils as with GCC (CMake would otherwise take the host's llvm-* tools).
-  set(CMAKE_C_COMPILER clang)
-  set(CMAKE_CXX_COMPILER clang++)
+  set(CMAKE_C_COMPILER ${LDSHIM_COMPILER})
+  set(CMAKE_CXX_COMPILER clang++${CMAKE_MATCH_1})
   set(CMAKE_C_COMPILER_TARGET ${LDSHIM_TARGET})
   set(CMAKE_CXX_COMPILER_TARGET ${LDSHIM_TARGET})
   foreach(tool IN ITEMS ar ranlib nm objdump objcopy readelf strip)
@@ -69,7 +69,7 @@ elseif(LDSHIM_COMPILER STREQUAL "clang")
     string(APPEND flags " -msecure-plt -mlongcall")
   endif()
 else()
-  message(FATAL_ERROR "LDSHIM_COMPILER is '${LDSHIM_COMPILER}'; it must be gcc or clang")
+  message(FATAL_ERROR "LDSHIM_COMPILER is '${LDSHIM_COMPILER}'; it must be gcc, clang or clang-<version>")
 endif()
 set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
