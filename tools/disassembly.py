@@ -15,7 +15,10 @@
                                        in bctr; the word it loads is relocated
                                        against the function by name, and the
                                        call-frame information says where the
-                                       return address is at every instruction
+                                       return address is at every instruction;
+                                       and every entry point that calls through
+                                       a secure-PLT stub (which reads r30) sets
+                                       r30 up before it
 
   disassembly.py table TARGET=OBJDUMP:LIBRARY ...
       Prints a Markdown table of each entry point's instruction count and
@@ -307,6 +310,21 @@ def ppc32_addr32_words(readelf, library):
     return words
 
 
+def ppc32_stub_calls_without_r30(instructions):
+    """The secure-PLT calls of position-independent code (`bl` to a
+    `<addend>.got2.plt_pic32.<function>` stub) that no `mflr r30` comes
+    before: the stub loads the function's address relative to r30, which the
+    caller must have pointed at its GOT."""
+    problems, set_up = [], False
+    for _, text in instructions:
+        if re.match(r"mflr\s+r30$", text):
+            set_up = True
+        m = re.match(r"bl\s+\S+\s+<[0-9a-f]+\.got2\.plt_pic32\.([^>@]+)", text)
+        if m and not set_up:
+            problems.append(m.group(1))
+    return problems
+
+
 def check_tail_branches(objdump, readelf, library):
     arch = architecture(objdump, library)
     code = functions(objdump, library)
@@ -336,6 +354,11 @@ def check_tail_branches(objdump, readelf, library):
     if calls(code.get("fabsl", []), context.get("got")) or any(
             "jalr" in t or re.match(r"(jmp|call)q?\s+\*", t) for t in text_of(code.get("fabsl", []))):
         errors.append("fabsl: makes a call: " + "; ".join(text_of(code["fabsl"])))
+    if arch == "ppc32":
+        for name in ENTRY_POINTS:
+            for callee in ppc32_stub_calls_without_r30(code.get(name, [])):
+                errors.append(f"{name}: calls {callee} through a secure-PLT stub without setting up r30, which the stub"
+                              " reads: " + "; ".join(text_of(code[name])))
     for error in errors:
         print(error, file=sys.stderr)
     if not errors:
