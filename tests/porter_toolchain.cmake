@@ -1,15 +1,18 @@
 # Builds the library the way a porter's own configure line does: a bare
-# toolchain file (porter-toolchain.cmake) and no build type. The build must
-# succeed with the tests left out (there is no emulator) and give the same
-# library as the presets: the interface check and the tail-call check pass on
-# it, so an unoptimised default build would fail here, as would a debug
-# build that left a member unoptimised. With an emulator given, the tests are
-# registered.
+# toolchain file (porter-toolchain.cmake for GCC and armhf,
+# porter-toolchain-clang.cmake for Clang and ppc32) and no build type. The
+# build must succeed with the tests left out (there is no emulator) and give
+# the same library as the presets: the interface check and the tail-call
+# check pass on it, so an unoptimised default build would fail here, as would
+# a debug build that left a member unoptimised, or flags the library must ask
+# for itself and did not. With an emulator given, the tests are registered.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DPYTHON=... -P porter_toolchain.cmake
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DPYTHON=...
+#       -DTOOLCHAIN=porter-toolchain.cmake -DTRIPLE=arm-linux-gnueabihf -DEMULATOR=qemu-arm
+#       "-DELF=ELF32,little endian,ARM,vfp-args=VFP registers" -P porter_toolchain.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(toolchain ${SOURCE_DIR}/tests/porter-toolchain.cmake)
+set(toolchain ${SOURCE_DIR}/tests/${TOOLCHAIN})
 set(build ${WORK_DIR}/no-emulator)
 file(REMOVE_RECURSE ${WORK_DIR})
 
@@ -29,11 +32,10 @@ file(GLOB tests_built ${build}/tests/*_test)
 if(tests_built)
   message(FATAL_ERROR "tests were built without an emulator to run them: ${tests_built}")
 endif()
-run(${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf arm-linux-gnueabihf-readelf --nm arm-linux-gnueabihf-nm
-    --shared ${build}/libldshim.so --static ${build}/libldshim.a --soname libldshim.so.1
-    "--elf=ELF32,little endian,ARM,vfp-args=VFP registers")
+run(${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf ${TRIPLE}-readelf --nm ${TRIPLE}-nm
+    --shared ${build}/libldshim.so --static ${build}/libldshim.a --soname libldshim.so.1 "--elf=${ELF}")
 run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches
-    --objdump arm-linux-gnueabihf-objdump --readelf arm-linux-gnueabihf-readelf ${build}/libldshim.so)
+    --objdump ${TRIPLE}-objdump --readelf ${TRIPLE}-readelf ${build}/libldshim.so)
 
 # Nor does a debug build turn a member into more than a tail call.
 set(build ${WORK_DIR}/debug)
@@ -41,12 +43,12 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_TOOLCH
     -DCMAKE_BUILD_TYPE=Debug)
 run(${CMAKE_COMMAND} --build ${build})
 run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches
-    --objdump arm-linux-gnueabihf-objdump --readelf arm-linux-gnueabihf-readelf ${build}/libldshim.so)
+    --objdump ${TRIPLE}-objdump --readelf ${TRIPLE}-readelf ${build}/libldshim.so)
 
 # With an emulator on the command line, the tests are there to run.
 set(build ${WORK_DIR}/with-emulator)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=qemu-arm\;-L\;/usr/arm-linux-gnueabihf")
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=${EMULATOR}\;-L\;/usr/${TRIPLE}")
 execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N WORKING_DIRECTORY ${build} OUTPUT_VARIABLE listed
                 COMMAND_ERROR_IS_FATAL ANY)
 if(NOT listed MATCHES "platform_test" OR NOT listed MATCHES "differential_check")
