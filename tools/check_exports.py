@@ -177,6 +177,13 @@ def check_relro(readelf, path, machine, errors, notes):
             notes.append(f"{path}: the {machine} linker keeps {name} writable, outside GNU_RELRO")
             continue
         errors.append(f"{path}: {name} (0x{start:x}, 0x{size:x} bytes) is writable outside GNU_RELRO")
+    for line in run(readelf, "--program-headers", "--wide", path).splitlines():
+        m = re.match(r"\s*LOAD\s+(?:0x[0-9a-f]+\s+){5}(.+?)\s+0x[0-9a-f]+$", line)
+        if m and "W" in m.group(1) and "E" in m.group(1):
+            if ".plt" in exempt:  # a PLT the loader writes, in the same segment as code
+                notes.append(f"{path}: the {machine} linker leaves a writable and executable segment")
+            else:
+                errors.append(f"{path}: a LOAD segment is writable and executable: {line.strip()}")
     self_pointers = c_runtime_self_pointers(readelf, path)
     for offset, kind, symbol in dynamic_relocations(readelf, path):
         if relro[0] <= offset < relro[1] or offset in self_pointers:
