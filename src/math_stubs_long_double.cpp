@@ -69,6 +69,21 @@ long double scaled_hypot(long double x, long double y, long double s) noexcept;
 // there through the count register. The argument and result registers are
 // never touched. The CFI tells unwinders where the return address is at
 // every instruction.
+//
+// On 32-bit PA-RISC with binary64 long double the member is one branch to
+// the platform function. GCC makes sibling calls there only to functions of
+// the same module, so a compiled member gets a 64-byte frame, a call through
+// the import stub and a second return. But at entry r19 already holds the
+// library's own linkage-table pointer, which the stub the linker puts
+// between the branch and the function needs, and rp the caller's return
+// address: `b,n` (its delay slot nullified) reaches the stub, the stub loads
+// the function's address and linkage-table pointer from its PLT entry
+// (relocated by name, R_PARISC_IPLT) and branches there, and the function
+// returns straight to the caller. Callers restore their own r19 after any
+// call, as every call through a stub changes it. No register but those the
+// stub sets and no memory is touched; sp and rp never change, so the
+// default call-frame rules (CFA in sp, return address in rp) hold at every
+// instruction.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): the macro defines functions,
 // which no template can.
 #if defined(__powerpc__) && !defined(__powerpc64__) && LDBL_MANT_DIG == DBL_MANT_DIG
@@ -94,6 +109,24 @@ long double scaled_hypot(long double x, long double y, long double s) noexcept;
           ".section .data.rel.ro, \"aw\"\n"                                       \
           ".p2align 2\n"                                                          \
           ".Lldshim_" #platform "_address: .long " #platform "\n"                  \
+          ".popsection\n");
+#elif defined(__hppa__) && !defined(__LP64__) && LDBL_MANT_DIG == DBL_MANT_DIG
+#define LDSHIM_FORWARD(entry, platform, parameters, arguments)                    \
+  long double entry parameters noexcept;                                          \
+  __asm__(".pushsection .text\n"                                                  \
+          ".globl " #entry "\n"                                                   \
+          ".type " #entry ", @function\n"                                         \
+          ".align 4\n" #entry ":\n"                                              \
+          ".PROC\n"                                                              \
+          ".CALLINFO FRAME=0,NO_CALLS\n"                                         \
+          ".ENTRY\n"                                                             \
+          ".cfi_startproc\n"                                                     \
+          "b,n " #platform "\n"                                                  \
+          "nop\n" /* the nullified delay slot */                                 \
+          ".cfi_endproc\n"                                                       \
+          ".EXIT\n"                                                              \
+          ".PROCEND\n"                                                           \
+          ".size " #entry ", . - " #entry "\n"                                   \
           ".popsection\n");
 #else
 #define LDSHIM_FORWARD(entry, platform, parameters, arguments) \
