@@ -2,7 +2,7 @@
 # tested for: Debian's cross compilers, the target's C library under
 # /usr/<triple>, and the tests run under qemu-user. Pick the target with
 # -DLDSHIM_TARGET=<triple> (each cross preset does). To add a target, add its
-# row to the table below and a preset that names it; see the README.
+# row to the table below and a preset that names it; see docs/targets.md.
 #
 # Each row: triple, CMAKE_SYSTEM_PROCESSOR, qemu-user emulator, compiler flags
 # that differ from the compiler's defaults, and what the built library's ELF
@@ -10,12 +10,13 @@
 # machine and one more fact where the ABI has variants: on ARM the
 # Tag_ABI_VFP_args attribute ("VFP registers" where doubles are passed in VFP
 # registers, "absent" for the soft-float convention), on MIPS the ABI flag,
+# on PowerPC the Tag_GNU_Power_ABI_FP attribute (float ABI and long double),
 # on PA-RISC the architecture level and on SuperH the processor, as readelf
 # prints them among the header's flags. A row with no emulator builds the
 # library and runs only the checks that read the built files (sh4: qemu-sh4
 # cannot run the target's dynamically linked programs).
 set(LDSHIM_CROSS_TARGETS
-    "powerpc-linux-gnu|powerpc|qemu-ppc|-mlong-double-64 -mhard-float|ELF32,big endian,PowerPC"
+    "powerpc-linux-gnu|powerpc|qemu-ppc|-mlong-double-64 -mhard-float|ELF32,big endian,PowerPC,power-abi-fp=hard float, 64-bit long double"
     "arm-linux-gnueabihf|arm|qemu-arm||ELF32,little endian,ARM,vfp-args=VFP registers"
     "arm-linux-gnueabi|arm|qemu-arm||ELF32,little endian,ARM,vfp-args=absent"
     "mips-linux-gnu|mips|qemu-mips||ELF32,big endian,MIPS R3000,flag=o32"

@@ -2,14 +2,18 @@
 """Checks the interface of the built library from its files.
 
 The shared library's dynamic symbol table must define exactly the library's
-entry points, each a GLOBAL FUNC with DEFAULT visibility, and import only the
-twenty-one platform functions and the C runtime's own hooks; it must need no
+entry points, each a GLOBAL FUNC with DEFAULT visibility in the version
+LDSHIM_1, and that version's own definition, and import only the twenty-one
+platform functions, the C runtime's own hooks and the C library's hardening
+hooks (the stack protector's); it must need no
 library but the platform's math and C libraries (and, with --sanitized, the
 sanitizer's runtime), carry a SONAME, have no text
 relocations, and be linked with full RELRO (bound at load time, and every
-table the loader fills read-only afterwards). Given --elf, its ELF header must
-match: the target's class, byte order and machine, and the ABI variant on ARM
-and MIPS. The static archive must define exactly the same functions.
+table the loader fills, and every word a dynamic relocation writes, inside
+GNU_RELRO). Given --elf, its ELF header must match: the target's class, byte
+order and machine, and the ABI variant on ARM, MIPS and PowerPC. The static
+archive must define exactly the same functions, and its index (what the
+linker searches) must name every one.
 """
 import argparse
 import re
@@ -23,6 +27,13 @@ PLATFORM_FUNCTIONS = {name[:-1] for name in entry_points.FORWARDING}
 # References the compiler's start-up and tear-down code makes in every shared
 # library; the C library or nothing defines them.
 C_RUNTIME_HOOKS = {"__cxa_finalize", "__gmon_start__", "_ITM_registerTMCloneTable", "_ITM_deregisterTMCloneTable"}
+# What a packager's -fstack-protector-strong adds to modfl, whose local's
+# address goes to modf: the C library's failure handler and, where the guard
+# is not in the thread pointer's block, the guard itself.
+HARDENING_HOOKS = {"__stack_chk_fail", "__stack_chk_guard"}
+# The symbol version of every entry point; the linker defines a symbol of
+# the same name for it (an absolute OBJECT), the one other name exported.
+VERSION = "LDSHIM_1"
 ALLOWED_NEEDED = {"libm.so.6", "libc.so.6"}
 # What an instrumented build adds (--sanitized): the sanitizer's runtime and
 # the hooks its instrumentation calls.
@@ -49,12 +60,17 @@ def check_shared(readelf, path, sanitized, errors):
             continue
         if bind == "LOCAL" and kind in ("SECTION", "NOTYPE"):
             continue  # the linker's local section symbols
-        defined[name.split("@")[0]] = (kind, bind, visibility)
-    for name in sorted(imported - PLATFORM_FUNCTIONS - C_RUNTIME_HOOKS):
+        base, _, version = name.partition("@@")
+        if name == VERSION and (kind, bind, section) == ("OBJECT", "GLOBAL", "ABS"):
+            continue  # the version's own definition
+        if base in ENTRY_POINTS and version != VERSION:
+            errors.append(f"{path}: {name} is not in the version {VERSION} (as {base}@@{VERSION})")
+        defined[base.split("@")[0]] = (kind, bind, visibility)
+    for name in sorted(imported - PLATFORM_FUNCTIONS - C_RUNTIME_HOOKS - HARDENING_HOOKS):
         if sanitized and name.startswith(SANITIZER_HOOKS):
             continue
         errors.append(f"{path}: imports {name}, which is neither a platform function it forwards to"
-                      " nor a C runtime hook")
+                      " nor a C runtime or hardening hook")
     for name in sorted(PLATFORM_FUNCTIONS - imported):
         errors.append(f"{path}: does not import the platform's {name}")
     for name in sorted(set(defined) - ENTRY_POINTS):
@@ -85,9 +101,58 @@ def check_shared(readelf, path, sanitized, errors):
     return soname
 
 
+# Tables that a platform's linker places outside GNU_RELRO whatever it is
+# told; the check reports them instead of failing. The MIPS linker places the
+# GOT, addressed from $gp, after the RELRO segment; BIND_NOW still fills it
+# completely at load time.
+WRITABLE_BY_LINKER = {"MIPS": {".got"}}
+
+
+def sections(readelf, path):
+    """(name, start, size, flags) of each section with an address."""
+    result = []
+    for line in run(readelf, "--section-headers", "--wide", path).splitlines():
+        m = re.match(r"\s*\[\s*\d+\]\s+(\S+)\s+\S+\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)\s+\S+\s+(\S*)", line)
+        if m and int(m.group(2), 16):
+            result.append((m.group(1), int(m.group(2), 16), int(m.group(3), 16), m.group(4)))
+    return result
+
+
+def dynamic_relocations(readelf, path):
+    """(offset, type, symbol) of each dynamic relocation, packed relative
+    ones (-z pack-relative-relocs) included."""
+    result, packed = [], False
+    for line in run(readelf, "--relocs", "--wide", path).splitlines():
+        if line.startswith("Relocation section"):
+            packed = ".relr" in line
+            continue
+        fields = line.split()
+        if packed:
+            # "0001fe48 ..." lines of addresses, or "Index: Entry Address Symbolic Address" tables.
+            for field in fields:
+                if re.fullmatch(r"[0-9a-f]{8}|[0-9a-f]{16}", field):
+                    result.append((int(field, 16), "RELR", ""))
+                    break
+        elif len(fields) >= 3 and re.fullmatch(r"[0-9a-f]+", fields[0]) and fields[2].startswith("R_"):
+            symbol = fields[4] if len(fields) >= 5 and not fields[3].startswith("+") else ""
+            result.append((int(fields[0], 16), fields[2], symbol.split("@")[0]))
+    return result
+
+
+def c_runtime_self_pointers(readelf, path):
+    """Addresses of the C runtime's __dso_handle (a pointer to itself, in
+    .data, which the loader relocates by the load address)."""
+    addresses = set()
+    for line in run(readelf, "--syms", "--wide", path).splitlines():
+        fields = line.split()
+        if len(fields) >= 8 and fields[7] == "__dso_handle":
+            addresses.add(int(fields[1], 16))
+    return addresses
+
+
 def check_relro(readelf, path, machine, errors, notes):
     """Each table the loader fills lies inside the GNU_RELRO segment, or is
-    not writable at all."""
+    not writable at all; so does every word a dynamic relocation writes."""
     relro = None
     for line in run(readelf, "--program-headers", "--wide", path).splitlines():
         fields = line.split()
@@ -96,19 +161,23 @@ def check_relro(readelf, path, machine, errors, notes):
     if relro is None:
         errors.append(f"{path}: has no GNU_RELRO segment")
         return
-    for line in run(readelf, "--section-headers", "--wide", path).splitlines():
-        m = re.match(r"\s*\[\s*\d+\]\s+(\S+)\s+\S+\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)\s+\S+\s+(\S*)", line)
-        if not m or m.group(1) not in RELOCATED_TABLES:
+    exempt = next((names for prefix, names in WRITABLE_BY_LINKER.items() if machine.startswith(prefix)), set())
+    all_sections = sections(readelf, path)
+    for name, start, size, flags in all_sections:
+        if name not in RELOCATED_TABLES or "W" not in flags or (relro[0] <= start and start + size <= relro[1]):
             continue
-        name, start, size, flags = m.group(1), int(m.group(2), 16), int(m.group(3), 16), m.group(4)
-        if "W" not in flags or (relro[0] <= start and start + size <= relro[1]):
-            continue
-        if machine.startswith("MIPS") and name == ".got":
-            # The MIPS linker places the GOT, addressed from $gp, after the
-            # RELRO segment; BIND_NOW still fills it completely at load time.
-            notes.append(f"{path}: on MIPS the linker keeps .got writable, outside GNU_RELRO")
+        if name in exempt:
+            notes.append(f"{path}: the {machine} linker keeps {name} writable, outside GNU_RELRO")
             continue
         errors.append(f"{path}: {name} (0x{start:x}, 0x{size:x} bytes) is writable outside GNU_RELRO")
+    self_pointers = c_runtime_self_pointers(readelf, path)
+    for offset, kind, symbol in dynamic_relocations(readelf, path):
+        if relro[0] <= offset < relro[1] or offset in self_pointers:
+            continue
+        section = next((n for n, start, size, _ in all_sections if start <= offset < start + size), "no section")
+        if section in exempt:
+            continue  # reported above
+        errors.append(f"{path}: {kind} {symbol or ''} at 0x{offset:x} ({section}) is written outside GNU_RELRO")
 
 
 def elf_header(readelf, path):
@@ -119,8 +188,15 @@ def elf_header(readelf, path):
 
 
 def check_elf(readelf, path, header, expected, errors):
-    """header: elf_header()'s; expected: "class,byte order,machine[,vfp-args=VALUE|flag=FLAG]"."""
-    wanted = expected.split(",")
+    """header: elf_header()'s; expected: "class,byte order,machine[,FACT...]",
+    each FACT one of vfp-args=VALUE (ARM), flag=FLAG (MIPS) or
+    power-abi-fp=VALUE (PowerPC); a VALUE may itself contain commas."""
+    wanted = []
+    for piece in expected.split(","):
+        if len(wanted) > 3 and "=" not in piece:
+            wanted[-1] += "," + piece
+        else:
+            wanted.append(piece)
     elf_class, byte_order, machine, flags = header
     for what, got, want in (("class", elf_class, wanted[0]), ("byte order", byte_order, wanted[1]),
                             ("machine", machine, wanted[2])):
@@ -133,6 +209,12 @@ def check_elf(readelf, path, header, expected, errors):
             got = m.group(1).strip() if m else "absent"
             if got != value:
                 errors.append(f"{path}: Tag_ABI_VFP_args is {got!r}, expected {value!r}")
+        elif key == "power-abi-fp":
+            # The long-double format and float ABI the objects were built for.
+            m = re.search(r"Tag_GNU_Power_ABI_FP:\s*(.*)", run(readelf, "--arch-specific", path))
+            got = m.group(1).strip() if m else "absent"
+            if got != value:
+                errors.append(f"{path}: Tag_GNU_Power_ABI_FP is {got!r}, expected {value!r}")
         elif key == "flag":
             if value not in [f.strip() for f in flags.split(",")]:
                 errors.append(f"{path}: ELF flags {flags!r} lack {value!r}")
@@ -141,6 +223,18 @@ def check_elf(readelf, path, header, expected, errors):
 
 
 def check_static(nm, path, errors):
+    # The index the linker searches: a name missing there is never linked in,
+    # even if an object defines it (as the plugin's view of an LTO object may).
+    indexed, in_index = set(), False
+    for line in run(nm, "--print-armap", path).splitlines():
+        if line.startswith("Archive index:"):
+            in_index = True
+        elif in_index and not line.strip():
+            break
+        elif in_index:
+            indexed.add(line.split()[0])
+    for name in sorted(ENTRY_POINTS - indexed):
+        errors.append(f"{path}: the archive's index does not name {name}")
     defined = {}
     for line in run(nm, "--defined-only", "--extern-only", path).splitlines():
         fields = line.split()

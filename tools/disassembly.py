@@ -180,50 +180,67 @@ def ppc32_tail_call(instructions, platform, context):
     if any(re.match(r"st\w*\s", t) for t in text):
         return "stores (a stack frame or a spill)"
     loaded = ppc32_branch_target(instructions, context["addr32"])
+    if loaded is None:
+        return "does not branch through the count register to the address in a word it loads"
     if loaded != platform:
         return f"branches to the address in a word relocated against {loaded!r}, not {platform}"
-    return ppc32_unwind_problem(instructions, context["return_address_rules"])
+    return ppc32_unwind_problem(instructions, context["frame_rules"])
 
 
 def ppc32_branch_target(instructions, addr32):
     """The symbol whose address `bcl 20,31; mflr rX; addis rX,rX,HI;
     lwz rX,LO(rX); mtctr rX; bctr` loads and branches to: the R_PPC_ADDR32
-    word at (the address after the bcl) + HI * 65536 + LO."""
-    base = register = address = None
+    word at (the address after the bcl) + HI * 65536 + LO, provided the
+    register moved to the count register is the one loaded, and nothing
+    changes it in between."""
+    base = register = address = symbol = None
     for k, (at, text) in enumerate(instructions):
-        if text.startswith("bcl") and k + 1 < len(instructions):
+        if symbol is not None:
+            if re.match(rf"mtctr\s+{register}$", text):
+                return symbol
+            if re.match(r"mtctr\s", text) or re.match(rf"\w+\.?\s+{register},", text):
+                return None  # another register, or the loaded one overwritten
+        elif text.startswith("bcl") and k + 1 < len(instructions):
             base = instructions[k + 1][0]
-        elif base is not None and (m := re.match(r"mflr\s+(r\d+)$", text)):
+        elif base is not None and register is None and (m := re.match(r"mflr\s+(r\d+)$", text)):
             register, address = m.group(1), base
         elif register and (m := re.match(rf"addis\s+{register},{register},(-?\d+)$", text)):
             address += int(m.group(1)) * 65536
         elif register and (m := re.match(rf"lwz\s+{register},(-?\d+)\({register}\)$", text)):
             address += int(m.group(1))
-            return addr32.get(address)
+            symbol = addr32.get(address)
+            if symbol is None:
+                return None
     return None
 
 
-def ppc32_return_address_rules(readelf, library):
-    """The return-address column of each FDE's call-frame table:
-    FDE start -> [(location, rule)], rule as readelf prints it ("u" for the
-    default, the link register; "r0" for register 0)."""
-    rows, current = {}, None
+def ppc32_frame_rules(readelf, library):
+    """Each FDE's call-frame table, as readelf interprets it:
+    FDE start -> [(location, CFA rule, return-address rule)], rules as
+    readelf prints them (CFA "r1+0"; return address "u" for the default,
+    the link register, "r0" for register 0)."""
+    rows, current, columns = {}, None, []
     for line in run(readelf, "--debug-dump=frames-interp", library).splitlines():
         m = re.search(r"FDE cie=\S+ pc=([0-9a-f]+)\.\.", line)
         if m:
             current = rows.setdefault(int(m.group(1), 16), [])
             continue
-        m = re.match(r"([0-9a-f]{8})\s+\S+\s+(\S+)", line)
-        if m and current is not None:
-            current.append((int(m.group(1), 16), m.group(2)))
+        if line.split()[:2] == ["LOC", "CFA"]:
+            columns = line.split()
+            continue
+        fields = line.split()
+        if current is not None and fields and re.fullmatch(r"[0-9a-f]{8}", fields[0]) and len(fields) == len(columns):
+            row = dict(zip(columns, fields))
+            current.append((int(row["LOC"], 16), row["CFA"], row.get("ra", "u")))
     return rows
 
 
 def ppc32_unwind_problem(instructions, rules):
     """Checks the call-frame information of a member that parks the return
-    address in r0: from `mflr r0` until `mtlr r0` has run, the rules must
-    say r0 wherever the link register may no longer hold it (after the bcl),
-    and the link register before and after."""
+    address in r0: the CFA is the stack pointer at every instruction (the
+    member has no frame); from `mflr r0` until `mtlr r0` has run, the
+    return address rule must say r0 wherever the link register may no
+    longer hold it (after the bcl), and the link register before and after."""
     fde = rules.get(instructions[0][0])
     if fde is None:
         return "no call-frame information"
@@ -235,10 +252,12 @@ def ppc32_unwind_problem(instructions, rules):
     except StopIteration:
         return "expected mflr r0, bcl and mtlr r0"
     for k, (address, _) in enumerate(instructions):
-        rule = "u"
-        for location, ra in fde:
+        cfa, rule = "r1+0", "u"
+        for location, cfa_rule, ra in fde:
             if location <= address:
-                rule = ra
+                cfa, rule = cfa_rule, ra
+        if cfa != "r1+0":
+            return f"at 0x{address:x} the CFA rule is {cfa!r}, expected r1+0 (no frame)"
         if clobbered < k <= restored:
             wanted = {"r0"}
         elif saved < k <= clobbered:
@@ -268,13 +287,16 @@ def check_tail_branches(objdump, readelf, library):
         context["got"] = mips_got_entries(readelf, library)
     if arch == "ppc32":
         context["addr32"] = ppc32_addr32_words(readelf, library)
-        context["return_address_rules"] = ppc32_return_address_rules(readelf, library)
+        context["frame_rules"] = ppc32_frame_rules(readelf, library)
     shape = {"x86-64": x86_64_tail_call, "arm": arm_tail_call, "mips": mips_tail_call, "ppc32": ppc32_tail_call}[arch]
     errors = []
     for name in FORWARDING:
         if name == "modfl":  # stores the integral part after the call
             continue
         instructions = code.get(name)
+        if instructions and instructions[0][1] in ("endbr64", "endbr32"):
+            # -fcf-protection's landing pad for indirect calls: no frame, no call.
+            instructions = instructions[1:]
         problem = "not found" if not instructions else shape(instructions, name[:-1], context)
         if problem:
             errors.append(f"{name}: {problem}: " + "; ".join(text_of(instructions or [])))
