@@ -22,7 +22,7 @@ set(LDSHIM_CROSS_TARGETS
     "mips-linux-gnu|mips|qemu-mips||ELF32,big endian,MIPS R3000,flag=o32"
     "mipsel-linux-gnu|mipsel|qemu-mipsel||ELF32,little endian,MIPS R3000,flag=o32"
     "hppa-linux-gnu|hppa|qemu-hppa||ELF32,big endian,HPPA,flag=PA-RISC 1.1"
-    "sh4-linux-gnu|sh4|||ELF32,little endian,Renesas / SuperH SH,flag=sh4")
+    "sh4-linux-gnu|sh4|||ELF32,little endian,Renesas / SuperH SH,flag=sh2a-or-sh4")
 
 set(LDSHIM_TARGET "" CACHE STRING "Target triple, one of those in cmake/linux-cross.cmake")
 # try_compile projects read this file again and need the same choice.

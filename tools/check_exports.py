@@ -102,10 +102,15 @@ def check_shared(readelf, path, sanitized, errors):
 
 
 # Tables that a platform's linker places outside GNU_RELRO whatever it is
-# told; the check reports them instead of failing. The MIPS linker places the
-# GOT, addressed from $gp, after the RELRO segment; BIND_NOW still fills it
-# completely at load time.
-WRITABLE_BY_LINKER = {"MIPS": {".got"}}
+# told; the check reports them instead of failing. BIND_NOW still fills them
+# completely at load time. The MIPS linker places the GOT, addressed from
+# $gp, after the RELRO segment. The PA-RISC linker's script puts .data, then
+# .plt (the function descriptors the loader fills) and .got after the end of
+# RELRO, in one writable and executable segment, and the SuperH linker's
+# puts .got there; no option of either moves them (-z separate-code and the
+# page-size options change nothing), and Debian's own libm for each is laid
+# out the same way.
+WRITABLE_BY_LINKER = {"MIPS": {".got"}, "HPPA": {".plt", ".got"}, "Renesas / SuperH SH": {".got"}}
 
 
 def sections(readelf, path):
