@@ -71,19 +71,20 @@ long double scaled_hypot(long double x, long double y, long double s) noexcept;
 // every instruction.
 //
 // On 32-bit PA-RISC with binary64 long double the member is one branch to
-// the platform function. GCC makes sibling calls there only to functions of
-// the same module, so a compiled member gets a 64-byte frame, a call through
-// the import stub and a second return. But at entry r19 already holds the
-// library's own linkage-table pointer, which the stub the linker puts
-// between the branch and the function needs, and rp the caller's return
-// address: `b,n` (its delay slot nullified) reaches the stub, the stub loads
-// the function's address and linkage-table pointer from its PLT entry
-// (relocated by name, R_PARISC_IPLT) and branches there, and the function
-// returns straight to the caller. Callers restore their own r19 after any
-// call, as every call through a stub changes it. No register but those the
-// stub sets and no memory is touched; sp and rp never change, so the
-// default call-frame rules (CFA in sp, return address in rp) hold at every
-// instruction.
+// the platform function. GCC makes sibling calls there only to functions
+// that bind locally, so a compiled member gets a 64-byte frame, a call
+// through the import stub and a second return (7 instructions, 3 stores).
+// But at entry r19 already holds the library's own linkage-table pointer,
+// which the stub the linker puts between the branch and the function needs,
+// and rp the caller's return address: `b,n` (its delay slot nullified)
+// reaches the stub, the stub loads the function's address and linkage-table
+// pointer from its PLT entry (filled by name at load time, R_PARISC_IPLT)
+// and branches there, and the function returns straight to the caller.
+// Callers restore their own r19 after any call, as every call through a stub
+// changes it. No register but those the stub sets and no memory is touched;
+// sp and rp never change, so the unwind entry (.CALLINFO: no frame, no
+// calls, the return address left in rp) and the default call-frame rules
+// hold at every instruction.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): the macro defines functions,
 // which no template can.
 #if defined(__powerpc__) && !defined(__powerpc64__) && LDBL_MANT_DIG == DBL_MANT_DIG
