@@ -1,15 +1,16 @@
 # Builds and runs the example consumer (examples/consumer) the ways a user
 # would use the library:
 #   MODE=installed   against an install in a fresh prefix: through the CMake
-#                    package (shared and static) and from a plain compiler
-#                    line through pkg-config, with no flags of its own, so the
-#                    long-double format must come from the package;
+#                    package (shared and static) and from the README's plain
+#                    compiler lines through pkg-config (shared and static),
+#                    with no flags of their own, so the long-double format
+#                    must come from the package;
 #   MODE=subproject  with the source vendored into a parent project, through
 #                    add_subdirectory and through FetchContent; only the
 #                    library may be built.
 #
 # cmake -DMODE=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DLIBDIR=lib
-#       -DGENERATOR=... -DC_COMPILER=... -DREADELF=... -DPKG_CONFIG=...
+#       -DGENERATOR=... -DC_COMPILER=... [-DC_COMPILER_TARGET=<triple>] -DREADELF=... -DPKG_CONFIG=...
 #       [-DTOOLCHAIN_FILE=... -DLDSHIM_TARGET=...] [-DEMULATOR=qemu-ppc;-L;root]
 #       [-DEXTRA_LIBRARY_PATH=...] -P consumers.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -92,14 +93,45 @@ if(MODE STREQUAL "installed")
     run_consumer(${build}/consumer ${libdir})
   endforeach()
 
-  # From a plain compiler line, with the flags pkg-config gives.
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${libdir}/pkgconfig
-                          ${PKG_CONFIG} --cflags --libs ldshim
-                  OUTPUT_VARIABLE pc_flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
-  run(${C_COMPILER} -fno-builtin ${consumer_dir}/consumer.c -o ${WORK_DIR}/consumer-pkg-config ${pc_flags})
-  expect_needed(${WORK_DIR}/consumer-pkg-config libldshim.so.1 TRUE)
-  run_consumer(${WORK_DIR}/consumer-pkg-config ${libdir})
+  # The README's pkg-config command lines, run as they stand but for the
+  # compiler, pkg-config's path and the file names: the shared library and the static archive.
+  # The host compiler is given --as-needed, as distributions' compilers (and
+  # Debian's cross compilers) pass it, which drops a library named before the
+  # objects that use it.
+  set(compiler_line ${C_COMPILER})
+  if(C_COMPILER_TARGET)
+    list(APPEND compiler_line --target=${C_COMPILER_TARGET})
+  endif()
+  if(NOT TOOLCHAIN_FILE)
+    list(APPEND compiler_line -Wl,--as-needed)
+  endif()
+  list(JOIN compiler_line " " compiler_line)
+  file(STRINGS ${SOURCE_DIR}/README.md readme_commands REGEX "^    cc \\$\\(pkg-config ")
+  list(LENGTH readme_commands count)
+  if(NOT count EQUAL 2)
+    message(FATAL_ERROR "README.md gives ${count} pkg-config command lines, not the two (shared, static) tested here")
+  endif()
+  foreach(readme_command IN LISTS readme_commands)
+    string(STRIP "${readme_command}" command)
+    set(static FALSE)
+    set(program ${WORK_DIR}/consumer-pkg-config-shared)
+    if(command MATCHES "libldshim\\.a")
+      set(static TRUE)
+      set(program ${WORK_DIR}/consumer-pkg-config-static)
+    endif()
+    string(REGEX REPLACE "^cc " "${compiler_line} " command "${command}")
+    string(REPLACE "$(pkg-config " "$(${PKG_CONFIG} " command "${command}")
+    string(REPLACE " app.c " " ${consumer_dir}/consumer.c " command "${command}")
+    string(REPLACE " -o app " " -o ${program} " command "${command}")
+    run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${libdir}/pkgconfig PKG_CONFIG_LIBDIR=${libdir}/pkgconfig
+        sh -c "${command}")
+    if(static)
+      expect_needed(${program} libldshim.so.1 FALSE)
+    else()
+      expect_needed(${program} libldshim.so.1 TRUE)
+    endif()
+    run_consumer(${program} ${libdir})
+  endforeach()
 
 elseif(MODE STREQUAL "subproject")
   foreach(vendor add_subdirectory FetchContent)

@@ -62,3 +62,29 @@ execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N WORKING_DIRECTORY ${build} OUT
 if(NOT listed MATCHES "platform_test" OR NOT listed MATCHES "differential_check")
   message(FATAL_ERROR "with an emulator, the tests are not registered:\n${listed}")
 endif()
+
+# A bare 32-bit PowerPC toolchain file without -mlong-double-64 builds for
+# the compiler's default, IBM's 128-bit long double: configure must say what
+# that gives and how to get binary64, and the interface check, told the
+# float ABI the target row expects, must refuse the result.
+set(build ${WORK_DIR}/ppc32-default-long-double)
+file(WRITE ${WORK_DIR}/ppc32-toolchain.cmake
+     "set(CMAKE_SYSTEM_NAME Linux)\nset(CMAKE_SYSTEM_PROCESSOR powerpc)\n"
+     "set(CMAKE_C_COMPILER powerpc-linux-gnu-gcc)\nset(CMAKE_CXX_COMPILER powerpc-linux-gnu-g++)\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR}
+                        -DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/ppc32-toolchain.cmake -DLDSHIM_BUILD_TESTS=OFF
+                OUTPUT_VARIABLE configure_output ERROR_VARIABLE configure_output COMMAND_ERROR_IS_FATAL ANY)
+message("${configure_output}")
+string(REGEX REPLACE "[ \n]+" " " configure_output "${configure_output}")
+if(NOT configure_output MATCHES "long double is not binary64" OR NOT configure_output MATCHES "-mlong-double-64")
+  message(FATAL_ERROR "a ppc32 build for 128-bit long double did not say what it gives and how to get binary64")
+endif()
+run(${CMAKE_COMMAND} --build ${build})
+execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf powerpc-linux-gnu-readelf
+                        --nm powerpc-linux-gnu-nm --shared ${build}/libldshim.so --static ${build}/libldshim.a
+                        --soname libldshim.so.1 "--elf=ELF32,big endian,PowerPC,power-abi-fp=hard float, 64-bit long double"
+                OUTPUT_VARIABLE check_output ERROR_VARIABLE check_output RESULT_VARIABLE status)
+message("${check_output}")
+if(status EQUAL 0 OR NOT check_output MATCHES "128-bit IBM long double")
+  message(FATAL_ERROR "the interface check passed a ppc32 library built for 128-bit long double")
+endif()

@@ -35,6 +35,9 @@ HARDENING_HOOKS = {"__stack_chk_fail", "__stack_chk_guard"}
 # the same name for it (an absolute OBJECT), the one other name exported.
 VERSION = "LDSHIM_1"
 ALLOWED_NEEDED = {"libm.so.6", "libc.so.6"}
+# Where the stack protector's guard is a variable (ARM, for one), the dynamic
+# loader defines it, and the library then needs the loader too.
+DYNAMIC_LOADER = re.compile(r"ld(-linux[\w.-]*)?\.so\.\d+$")
 # What an instrumented build adds (--sanitized): the sanitizer's runtime and
 # the hooks its instrumentation calls.
 SANITIZER_NEEDED = ("libasan.so", "libubsan.so", "libtsan.so")
@@ -93,6 +96,8 @@ def check_shared(readelf, path, sanitized, errors):
     for library in sorted(needed - ALLOWED_NEEDED):
         if sanitized and library.startswith(SANITIZER_NEEDED):
             continue
+        if "__stack_chk_guard" in imported and DYNAMIC_LOADER.match(library):
+            continue
         errors.append(f"{path}: needs {library}")
     if soname is None:
         errors.append(f"{path}: has no SONAME")
@@ -139,6 +144,8 @@ def dynamic_relocations(readelf, path):
                     result.append((int(field, 16), "RELR", ""))
                     break
         elif len(fields) >= 3 and re.fullmatch(r"[0-9a-f]+", fields[0]) and fields[2].startswith("R_"):
+            if fields[2].endswith("_NONE"):
+                continue  # writes nothing (MIPS starts its table with one)
             symbol = fields[4] if len(fields) >= 5 and not fields[3].startswith("+") else ""
             result.append((int(fields[0], 16), fields[2], symbol.split("@")[0]))
     return result
@@ -175,6 +182,13 @@ def check_relro(readelf, path, machine, errors, notes):
             notes.append(f"{path}: the {machine} linker keeps {name} writable, outside GNU_RELRO")
             continue
         errors.append(f"{path}: {name} (0x{start:x}, 0x{size:x} bytes) is writable outside GNU_RELRO")
+    for line in run(readelf, "--program-headers", "--wide", path).splitlines():
+        m = re.match(r"\s*LOAD\s+(?:0x[0-9a-f]+\s+){5}(.+?)\s+0x[0-9a-f]+$", line)
+        if m and "W" in m.group(1) and "E" in m.group(1):
+            if ".plt" in exempt:  # a PLT the loader writes, in the same segment as code
+                notes.append(f"{path}: the {machine} linker leaves a writable and executable segment")
+            else:
+                errors.append(f"{path}: a LOAD segment is writable and executable: {line.strip()}")
     self_pointers = c_runtime_self_pointers(readelf, path)
     for offset, kind, symbol in dynamic_relocations(readelf, path):
         if relro[0] <= offset < relro[1] or offset in self_pointers:

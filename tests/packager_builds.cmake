@@ -1,0 +1,140 @@
+# Builds the library the way distributions build packages: a plain configure
+# with -DCMAKE_BUILD_TYPE=None and the distribution's flags in CFLAGS,
+# CXXFLAGS and LDFLAGS (CPPFLAGS appended to both, as Debian's tooling does),
+# for this build's target. On each result it runs the interface check and,
+# where this build registers it, the tail-call check, and then this build's
+# interposition_test and forwarding_test with the packager's library first on
+# the loader's path (which the loader is asked to confirm).
+#
+# The flag sets: Debian's with LTO and all hardening (from dpkg-buildflags,
+# for the target's architecture), Ubuntu 24.04's and Fedora 40's defaults
+# (with -Bsymbolic-functions, frame pointers, CET), and Yocto's. Options the
+# target's compiler does not have (x86 only) are left out on other targets,
+# as are Fedora's -specs files, which this machine lacks.
+#
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_DIR=... -DGENERATOR=... -DPYTHON=...
+#       -DC_COMPILER=... -DCXX_COMPILER=... -DREADELF=... -DNM=... -DOBJDUMP=...
+#       -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF -DEXTRA_FLAGS=...
+#       [-DTOOLCHAIN_FILE=... -DLDSHIM_TARGET=... -DEMULATOR=qemu-ppc;-L;root -DEXTRA_LIBRARY_PATH=...]
+#       -P packager_builds.cmake
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE ${WORK_DIR})
+
+function(run)
+  execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# Debian: what dpkg-buildflags gives a package that asks for LTO and every
+# hardening feature, for the target's Debian architecture.
+set(debian_arch_args "")
+if(LDSHIM_TARGET)
+  execute_process(COMMAND dpkg-architecture -t${LDSHIM_TARGET} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE debian_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  set(debian_arch_args DEB_HOST_ARCH=${debian_arch})
+endif()
+foreach(variable CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${debian_arch_args}
+                          "DEB_BUILD_MAINT_OPTIONS=hardening=+all optimize=+lto" dpkg-buildflags --get ${variable}
+                  OUTPUT_VARIABLE debian_${variable} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
+set(ubuntu_CFLAGS "-g -O2 -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer -flto=auto -ffat-lto-objects -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security -fcf-protection")
+set(ubuntu_CPPFLAGS "-D_FORTIFY_SOURCE=3")
+set(ubuntu_LDFLAGS "-Wl,-Bsymbolic-functions -flto=auto -ffat-lto-objects -Wl,-z,relro")
+
+set(fedora_CFLAGS "-O2 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall -Werror=format-security -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3 -Wp,-D_GLIBCXX_ASSERTIONS -fstack-protector-strong -fasynchronous-unwind-tables -fstack-clash-protection -fcf-protection -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer")
+set(fedora_CPPFLAGS "")
+set(fedora_LDFLAGS "-Wl,-z,relro -Wl,--as-needed -Wl,-z,pack-relative-relocs -Wl,-z,now")
+
+set(yocto_CFLAGS "-O2 -pipe -g -feliminate-unused-debug-types -fstack-protector-strong -D_FORTIFY_SOURCE=2 -Wformat -Wformat-security -Werror=format-security")
+set(yocto_CPPFLAGS "")
+set(yocto_LDFLAGS "-Wl,-O1 -Wl,--hash-style=gnu -Wl,--as-needed -Wl,-z,relro,-z,now")
+
+foreach(distribution ubuntu fedora yocto)
+  set(${distribution}_CXXFLAGS "${${distribution}_CFLAGS}")
+endforeach()
+
+# x86 options, which other targets' compilers reject.
+set(x86_only -mno-omit-leaf-frame-pointer -fcf-protection)
+set(host_is_x86 FALSE)
+if(NOT LDSHIM_TARGET)
+  cmake_host_system_information(RESULT host_processor QUERY OS_PLATFORM)
+  if(host_processor MATCHES "^(x86_64|AMD64|i.86)$")
+    set(host_is_x86 TRUE)
+  endif()
+endif()
+
+# qemu-user sets the target program's environment with -E.
+set(emulator_is_qemu FALSE)
+if(EMULATOR)
+  list(GET EMULATOR 0 emulator_program)
+  get_filename_component(emulator_name "${emulator_program}" NAME)
+  if(emulator_name MATCHES "^qemu-")
+    set(emulator_is_qemu TRUE)
+  endif()
+endif()
+
+# Runs `program` with `directory` first on the loader's path, under the
+# emulator in a cross build; extra arguments are environment settings.
+function(run_with_library output_variable program directory)
+  set(path ${directory})
+  if(EXTRA_LIBRARY_PATH)
+    set(path ${directory}:${EXTRA_LIBRARY_PATH})
+  endif()
+  set(environment LD_LIBRARY_PATH=${path} ${ARGN})
+  if(emulator_is_qemu)
+    list(TRANSFORM environment PREPEND "-E;")
+    set(command ${EMULATOR} ${environment} ${program})
+  else()
+    set(command ${CMAKE_COMMAND} -E env ${environment} ${EMULATOR} ${program})
+  endif()
+  execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  message("${output}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${program} failed against ${directory}")
+  endif()
+  set(${output_variable} "${output}" PARENT_SCOPE)
+endfunction()
+
+foreach(distribution debian ubuntu fedora yocto)
+  message("=== ${distribution} ===")
+  set(build ${WORK_DIR}/${distribution})
+  set(environment "")
+  foreach(language C CXX)
+    set(flags "${${distribution}_${language}FLAGS} ${${distribution}_CPPFLAGS} ${EXTRA_FLAGS}")
+    if(NOT host_is_x86)
+      separate_arguments(flags UNIX_COMMAND "${flags}")
+      list(REMOVE_ITEM flags ${x86_only})
+      list(JOIN flags " " flags)
+    endif()
+    set(${language}_flags "${flags}")
+  endforeach()
+  message("CFLAGS=${C_flags}\nCXXFLAGS=${CXX_flags}\nLDFLAGS=${${distribution}_LDFLAGS}")
+  set(configure ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=None
+      -DLDSHIM_BUILD_TESTS=OFF)
+  if(TOOLCHAIN_FILE)
+    list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DLDSHIM_TARGET=${LDSHIM_TARGET})
+  else()
+    list(APPEND configure -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+  endif()
+  run(${CMAKE_COMMAND} -E env "CFLAGS=${C_flags}" "CXXFLAGS=${CXX_flags}" "LDFLAGS=${${distribution}_LDFLAGS}"
+      ${configure})
+  run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
+
+  run(${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf ${READELF} --nm ${NM}
+      --shared ${build}/libldshim.so --static ${build}/libldshim.a --soname libldshim.so.1 "--elf=${EXPECTED_ELF}")
+  if(TAIL_BRANCHES)
+    run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches --objdump ${OBJDUMP} --readelf ${READELF}
+        ${build}/libldshim.so)
+  endif()
+
+  # The loader must take the packager's library, not this build's.
+  run_with_library(trace ${BUILD_DIR}/tests/interposition_test ${build} LD_TRACE_LOADED_OBJECTS=1)
+  if(NOT trace MATCHES "libldshim\\.so\\.1 => ${build}/libldshim\\.so\\.1")
+    message(FATAL_ERROR "the loader did not take ${build}/libldshim.so.1")
+  endif()
+  foreach(test interposition_test forwarding_test)
+    run_with_library(ignored ${BUILD_DIR}/tests/${test} ${build})
+  endforeach()
+endforeach()
