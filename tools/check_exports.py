@@ -11,7 +11,8 @@ sanitizer's runtime), carry a SONAME, have no text
 relocations, and be linked with full RELRO (bound at load time, and every
 table the loader fills, and every word a dynamic relocation writes, inside
 GNU_RELRO). Given --elf, its ELF header must match: the target's class, byte
-order and machine, and the ABI variant on ARM, MIPS and PowerPC. The static
+order and machine, and the ABI variant on ARM, MIPS, PowerPC, PA-RISC and
+SuperH. The static
 archive must define exactly the same functions, and its index (what the
 linker searches) must name every one.
 """
@@ -208,7 +209,7 @@ def elf_header(readelf, path):
 
 def check_elf(readelf, path, header, expected, errors):
     """header: elf_header()'s; expected: "class,byte order,machine[,FACT...]",
-    each FACT one of vfp-args=VALUE (ARM), flag=FLAG (MIPS) or
+    each FACT one of vfp-args=VALUE (ARM), flag=FLAG (MIPS, PA-RISC, SuperH) or
     power-abi-fp=VALUE (PowerPC); a VALUE may itself contain commas."""
     wanted = []
     for piece in expected.split(","):
