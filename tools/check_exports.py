@@ -163,7 +163,7 @@ def c_runtime_self_pointers(readelf, path):
     return addresses
 
 
-def check_relro(readelf, path, machine, errors, notes):
+def check_relro(readelf, path, machine, sanitized, errors, notes):
     """Each table the loader fills lies inside the GNU_RELRO segment, or is
     not writable at all; so does every word a dynamic relocation writes."""
     relro = None
@@ -195,6 +195,8 @@ def check_relro(readelf, path, machine, errors, notes):
         if relro[0] <= offset < relro[1] or offset in self_pointers:
             continue
         section = next((n for n, start, size, _ in all_sections if start <= offset < start + size), "no section")
+        if sanitized and section == ".data":
+            continue  # the sanitizer's descriptions of the library's globals
         if section in exempt:
             continue  # reported above
         errors.append(f"{path}: {kind} {symbol or ''} at 0x{offset:x} ({section}) is written outside GNU_RELRO")
@@ -285,7 +287,7 @@ def main():
     if soname is not None and soname != args.soname:
         errors.append(f"{args.shared}: SONAME is {soname}, expected {args.soname}")
     header = elf_header(args.readelf, args.shared)
-    check_relro(args.readelf, args.shared, header[2], errors, notes)
+    check_relro(args.readelf, args.shared, header[2], args.sanitized, errors, notes)
     if args.elf:
         check_elf(args.readelf, args.shared, header, args.elf, errors)
     else:
