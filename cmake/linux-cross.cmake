@@ -12,13 +12,19 @@
 # machine and one more fact where the ABI has variants: on ARM the
 # Tag_ABI_VFP_args attribute ("VFP registers" where doubles are passed in VFP
 # registers, "absent" for the soft-float convention), on MIPS the ABI flag,
-# on PowerPC the Tag_GNU_Power_ABI_FP attribute (float ABI and long double).
+# on PowerPC the Tag_GNU_Power_ABI_FP attribute (float ABI and long double),
+# on PA-RISC the architecture level and on SuperH the processor, as readelf
+# prints them among the header's flags. A row with no emulator builds the
+# library and runs only the checks that read the built files (sh4: qemu-sh4
+# cannot run the target's dynamically linked programs).
 set(LDSHIM_CROSS_TARGETS
     "powerpc-linux-gnu|powerpc|qemu-ppc|-mlong-double-64 -mhard-float|ELF32,big endian,PowerPC,power-abi-fp=hard float, 64-bit long double"
     "arm-linux-gnueabihf|arm|qemu-arm||ELF32,little endian,ARM,vfp-args=VFP registers"
     "arm-linux-gnueabi|arm|qemu-arm||ELF32,little endian,ARM,vfp-args=absent"
     "mips-linux-gnu|mips|qemu-mips||ELF32,big endian,MIPS R3000,flag=o32"
-    "mipsel-linux-gnu|mipsel|qemu-mipsel||ELF32,little endian,MIPS R3000,flag=o32")
+    "mipsel-linux-gnu|mipsel|qemu-mipsel||ELF32,little endian,MIPS R3000,flag=o32"
+    "hppa-linux-gnu|hppa|qemu-hppa||ELF32,big endian,HPPA,flag=PA-RISC 1.1"
+    "sh4-linux-gnu|sh4|||ELF32,little endian,Renesas / SuperH SH,flag=sh2a-or-sh4")
 
 set(LDSHIM_TARGET "" CACHE STRING "Target triple, one of those in cmake/linux-cross.cmake")
 set(LDSHIM_COMPILER gcc CACHE STRING "gcc: Debian's <triple>-gcc and <triple>-g++; clang (or clang-<version>): clang and clang++ (of that version) for <triple>")
@@ -75,7 +81,9 @@ set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
 
 set(LDSHIM_TARGET_ROOT /usr/${LDSHIM_TARGET} CACHE PATH "Target C library root (libraries and dynamic loader)")
-set(CMAKE_CROSSCOMPILING_EMULATOR ${emulator} -L ${LDSHIM_TARGET_ROOT})
+if(emulator)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${emulator} -L ${LDSHIM_TARGET_ROOT})
+endif()
 # Comma-separated, read by tests/CMakeLists.txt.
 set(LDSHIM_EXPECTED_ELF "${expected_elf}")
 

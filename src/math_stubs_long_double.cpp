@@ -69,6 +69,22 @@ long double scaled_hypot(long double x, long double y, long double s) noexcept;
 // there through the count register. The argument and result registers are
 // never touched. The CFI tells unwinders where the return address is at
 // every instruction.
+//
+// On 32-bit PA-RISC with binary64 long double the member is one branch to
+// the platform function. GCC makes sibling calls there only to functions
+// that bind locally, so a compiled member gets a 64-byte frame, a call
+// through the import stub and a second return (7 instructions, 3 stores).
+// But at entry r19 already holds the library's own linkage-table pointer,
+// which the stub the linker puts between the branch and the function needs,
+// and rp the caller's return address: `b,n` (its delay slot nullified)
+// reaches the stub, the stub loads the function's address and linkage-table
+// pointer from its PLT entry (filled by name at load time, R_PARISC_IPLT)
+// and branches there, and the function returns straight to the caller.
+// Callers restore their own r19 after any call, as every call through a stub
+// changes it. No register but those the stub sets and no memory is touched;
+// sp and rp never change, so the unwind entry (.CALLINFO: no frame, no
+// calls, the return address left in rp) and the default call-frame rules
+// hold at every instruction.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): the macro defines functions,
 // which no template can.
 #if defined(__powerpc__) && !defined(__powerpc64__) && LDBL_MANT_DIG == DBL_MANT_DIG
@@ -101,6 +117,24 @@ long double scaled_hypot(long double x, long double y, long double s) noexcept;
 #if defined(__clang__) && !defined(_SOFT_FLOAT)
 __asm__(".gnu_attribute 4, 9");
 #endif
+#elif defined(__hppa__) && !defined(__LP64__) && LDBL_MANT_DIG == DBL_MANT_DIG
+#define LDSHIM_FORWARD(entry, platform, parameters, arguments)                    \
+  long double entry parameters noexcept;                                          \
+  __asm__(".pushsection .text\n"                                                  \
+          ".globl " #entry "\n"                                                   \
+          ".type " #entry ", @function\n"                                         \
+          ".align 4\n" #entry ":\n"                                              \
+          ".PROC\n"                                                              \
+          ".CALLINFO FRAME=0,NO_CALLS\n"                                         \
+          ".ENTRY\n"                                                             \
+          ".cfi_startproc\n"                                                     \
+          "b,n " #platform "\n"                                                  \
+          "nop\n" /* the nullified delay slot */                                 \
+          ".cfi_endproc\n"                                                       \
+          ".EXIT\n"                                                              \
+          ".PROCEND\n"                                                           \
+          ".size " #entry ", . - " #entry "\n"                                   \
+          ".popsection\n");
 #else
 #define LDSHIM_FORWARD(entry, platform, parameters, arguments) \
   long double entry parameters noexcept { return platform arguments; }

@@ -1,11 +1,13 @@
 # Builds the library the way a porter's own configure line does: a bare
 # toolchain file (porter-toolchain.cmake for GCC and armhf,
 # porter-toolchain-clang.cmake for Clang and ppc32) and no build type. The
-# build must succeed with the tests left out (there is no emulator) and give
-# the same library as the presets: the interface check and the tail-call
-# check pass on it, so an unoptimised default build would fail here, as would
-# a debug build that left a member unoptimised, or flags the library must ask
-# for itself and did not. With an emulator given, the tests are registered.
+# build must succeed with the test programs left out (there is no emulator)
+# and only the checks of the built files registered, and give the same
+# library as the presets: the interface check and the tail-call check pass
+# on it, so an unoptimised default build would fail here, as would a debug
+# build that left a member unoptimised, or flags the library must ask for
+# itself and did not. With an emulator given, the test programs are
+# registered too.
 #
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DPYTHON=...
 #       -DTOOLCHAIN=porter-toolchain.cmake -DTRIPLE=arm-linux-gnueabihf -DEMULATOR=qemu-arm
@@ -25,14 +27,23 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENER
                         -DCMAKE_TOOLCHAIN_FILE=${toolchain}
                 OUTPUT_VARIABLE configure_output ERROR_VARIABLE configure_output COMMAND_ERROR_IS_FATAL ANY)
 message("${configure_output}")
-if(NOT configure_output MATCHES "the tests are left out")
-  message(FATAL_ERROR "a build without an emulator did not say that its tests are left out")
+if(NOT configure_output MATCHES "the test programs are left out")
+  message(FATAL_ERROR "a build without an emulator did not say that its test programs are left out")
 endif()
 run(${CMAKE_COMMAND} --build ${build})
 file(GLOB tests_built ${build}/tests/*_test)
 if(tests_built)
   message(FATAL_ERROR "tests were built without an emulator to run them: ${tests_built}")
 endif()
+execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N WORKING_DIRECTORY ${build} OUTPUT_VARIABLE listed
+                COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "Test +#[0-9]+: [A-Za-z0-9_]+" registered "${listed}")
+list(TRANSFORM registered REPLACE "Test +#[0-9]+: " "")
+if(NOT registered STREQUAL "exported_symbols;tail_branches")
+  message(FATAL_ERROR "without an emulator, the registered tests are '${registered}',"
+                      " not the checks of the built files (exported_symbols;tail_branches)")
+endif()
+run(${CMAKE_CTEST_COMMAND} --output-on-failure --test-dir ${build})
 run(${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf ${TRIPLE}-readelf --nm ${TRIPLE}-nm
     --shared ${build}/libldshim.so --static ${build}/libldshim.a --soname libldshim.so.1 "--elf=${ELF}")
 run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches

@@ -11,7 +11,8 @@ sanitizer's runtime), carry a SONAME, have no text
 relocations, and be linked with full RELRO (bound at load time, and every
 table the loader fills, and every word a dynamic relocation writes, inside
 GNU_RELRO). Given --elf, its ELF header must match: the target's class, byte
-order and machine, and the ABI variant on ARM, MIPS and PowerPC. The static
+order and machine, and the ABI variant on ARM, MIPS, PowerPC, PA-RISC and
+SuperH. The static
 archive must define exactly the same functions, and its index (what the
 linker searches) must name every one.
 """
@@ -107,10 +108,15 @@ def check_shared(readelf, path, sanitized, errors):
 
 
 # Tables that a platform's linker places outside GNU_RELRO whatever it is
-# told; the check reports them instead of failing. The MIPS linker places the
-# GOT, addressed from $gp, after the RELRO segment; BIND_NOW still fills it
-# completely at load time.
-WRITABLE_BY_LINKER = {"MIPS": {".got"}}
+# told; the check reports them instead of failing. BIND_NOW still fills them
+# completely at load time. The MIPS linker places the GOT, addressed from
+# $gp, after the RELRO segment. The PA-RISC linker's script puts .data, then
+# .plt (the function descriptors the loader fills) and .got after the end of
+# RELRO, in one writable and executable segment, and the SuperH linker's
+# puts .got there; no option of either moves them (-z separate-code and the
+# page-size options change nothing), and Debian's own libm for each is laid
+# out the same way.
+WRITABLE_BY_LINKER = {"MIPS": {".got"}, "HPPA": {".plt", ".got"}, "Renesas / SuperH SH": {".got"}}
 
 
 def sections(readelf, path):
@@ -157,7 +163,7 @@ def c_runtime_self_pointers(readelf, path):
     return addresses
 
 
-def check_relro(readelf, path, machine, errors, notes):
+def check_relro(readelf, path, machine, sanitized, errors, notes):
     """Each table the loader fills lies inside the GNU_RELRO segment, or is
     not writable at all; so does every word a dynamic relocation writes."""
     relro = None
@@ -189,6 +195,8 @@ def check_relro(readelf, path, machine, errors, notes):
         if relro[0] <= offset < relro[1] or offset in self_pointers:
             continue
         section = next((n for n, start, size, _ in all_sections if start <= offset < start + size), "no section")
+        if sanitized and section == ".data":
+            continue  # the sanitizer's descriptions of the library's globals
         if section in exempt:
             continue  # reported above
         errors.append(f"{path}: {kind} {symbol or ''} at 0x{offset:x} ({section}) is written outside GNU_RELRO")
@@ -203,7 +211,7 @@ def elf_header(readelf, path):
 
 def check_elf(readelf, path, header, expected, errors):
     """header: elf_header()'s; expected: "class,byte order,machine[,FACT...]",
-    each FACT one of vfp-args=VALUE (ARM), flag=FLAG (MIPS) or
+    each FACT one of vfp-args=VALUE (ARM), flag=FLAG (MIPS, PA-RISC, SuperH) or
     power-abi-fp=VALUE (PowerPC); a VALUE may itself contain commas."""
     wanted = []
     for piece in expected.split(","):
@@ -279,7 +287,7 @@ def main():
     if soname is not None and soname != args.soname:
         errors.append(f"{args.shared}: SONAME is {soname}, expected {args.soname}")
     header = elf_header(args.readelf, args.shared)
-    check_relro(args.readelf, args.shared, header[2], errors, notes)
+    check_relro(args.readelf, args.shared, header[2], args.sanitized, errors, notes)
     if args.elf:
         check_elf(args.readelf, args.shared, header, args.elf, errors)
     else:

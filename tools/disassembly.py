@@ -19,6 +19,12 @@
                                        and every entry point that calls through
                                        a secure-PLT stub (which reads r30) sets
                                        r30 up before it
+        32-bit PA-RISC                 b,n to the linker's import stub of the
+                                       function (the stub loads the PLT entry
+                                       relocated against it by name) and the
+                                       nullified delay slot; an unwind entry
+                                       with no frame and the return address
+                                       left in rp
 
   disassembly.py table TARGET=OBJDUMP:LIBRARY ...
       Prints a Markdown table of each entry point's instruction count and
@@ -52,6 +58,10 @@ def architecture(objdump, library):
         return "mips"
     if fmt == "elf32-powerpc":
         return "ppc32"
+    if fmt.startswith("elf32-hppa"):
+        return "hppa"
+    if fmt.startswith("elf32-sh"):
+        return "sh"
     sys.exit(f"{library}: unsupported file format {fmt!r}")
 
 
@@ -85,6 +95,8 @@ def functions(objdump, library):
         while instructions and is_padding(instructions[-1][1]):
             if len(instructions) >= 2 and re.match(r"(jr|jalr|j|b)\s", instructions[-2][1]):
                 break  # a MIPS delay slot belongs to the branch before it
+            if len(instructions) >= 2 and re.match(r"b,", instructions[-2][1]):
+                break  # so does a PA-RISC one, nullified or not
             instructions.pop()
     return result
 
@@ -110,7 +122,43 @@ def frame_bytes(instructions):
         m = re.match(r"push(?:\.w)?\s+\{([^}]*)\}", instruction)  # ARM
         if m:
             return 4 * len(m.group(1).split(","))
+    return hppa_frame_bytes(instructions) or sh_frame_bytes(instructions)
+
+
+def hppa_frame_bytes(instructions):
+    """PA-RISC: the stack grows upwards; the frame is allocated by a store
+    that moves sp (stw,ma rX,N(sp)) or by ldo N(sp),sp, N in hex."""
+    for instruction in text_of(instructions):
+        m = re.match(r"(?:stw,ma\s+\w+|ldo)\s*,?\s*([0-9a-f]+)\(sp\)(?:,sp)?$", instruction)
+        if m and (instruction.startswith("stw,ma") or instruction.endswith(",sp")):
+            return int(m.group(1), 16)
     return 0
+
+
+def sh_frame_bytes(instructions):
+    """SuperH: the registers pushed onto r15 (4 bytes each) and add #-N,r15."""
+    total = 0
+    for instruction in text_of(instructions):
+        if re.match(r"(mov\.l|sts\.l|fmov|fmov\.s)\s+\S+,@-r15$", instruction):
+            total += 4
+        elif m := re.match(r"add\s+#-(\d+),r15$", instruction):
+            total += int(m.group(1))
+    return total
+
+
+def sh_code(instructions):
+    """SuperH: a function's instructions without its constant pool: the words
+    its PC-relative loads read, and what follows the delay slot of its last
+    rts (alignment and the pool)."""
+    pool = set()
+    for _, instruction in instructions:
+        m = re.match(r"mov\.([lw])\s+([0-9a-f]+) <[^>]+>,r\d+", instruction)
+        if m:
+            start = int(m.group(2), 16)
+            pool.update(range(start, start + (4 if m.group(1) == "l" else 2), 2))
+    code = [(at, text) for at, text in instructions if at not in pool]
+    last_rts = max((k for k, (_, text) in enumerate(code) if text == "rts"), default=None)
+    return code if last_rts is None else code[:last_rts + 2]
 
 
 def mips_got_entries(readelf, library):
@@ -123,7 +171,7 @@ def mips_got_entries(readelf, library):
     return entries
 
 
-def calls(instructions, got=None, addr32=None):
+def calls(instructions, got=None, addr32=None, stubs=None):
     called = []
     if addr32 is not None and instructions and instructions[-1][1] == "bctr":
         target = ppc32_branch_target(instructions, addr32)
@@ -139,6 +187,9 @@ def calls(instructions, got=None, addr32=None):
                 continue
             tail = m.group(1) in ("jmp", "b", "b.w")
             called.append(("tail " if tail else "") + target.split("@")[0])
+        m = re.match(r"b,l(,n)?\s+([0-9a-f]+) <[^>]*>,(rp|r0)$", instruction)  # PA-RISC: to an import stub
+        if m and stubs is not None and int(m.group(2), 16) in stubs:
+            called.append(("tail " if m.group(3) == "r0" else "") + stubs[int(m.group(2), 16)])
         m = re.match(r"lw\s+t9,(-?\d+\(gp\))", instruction)  # MIPS: through the GOT
         if m and got is not None and k + 1 < len(text):
             branch = text[k + 1].split()[0]
@@ -300,6 +351,72 @@ def ppc32_unwind_problem(instructions, rules):
     return None
 
 
+def hppa_tail_call(instructions, platform, context):
+    text = text_of(instructions)
+    m = re.match(r"b,l,n\s+([0-9a-f]+) <[^>]*>,r0$", text[0]) if len(text) == 2 else None
+    if m is None or text[1] != "nop":
+        return "expected b,n to an import stub and the nullified delay slot"
+    stub = int(m.group(1), 16)
+    target = context["stubs"].get(stub)
+    if target != platform:
+        return f"branches to 0x{stub:x}, " + (f"the import stub of {target!r}" if target else "not an import stub") \
+            + f", not {platform}'s"
+    unwind = context["unwind"].get(instructions[0][0])
+    if unwind is None:
+        return "no unwind entry"
+    end, flags = unwind
+    if end != instructions[-1][0]:
+        return f"the unwind entry ends at 0x{end:x}, not at the member's last instruction"
+    frame = re.search(r"Total_frame_size=(\d+)", flags)
+    if "Save_RP" in flags or (frame and int(frame.group(1))):
+        return f"the unwind entry describes a frame: {flags.strip()}"
+    return None
+
+
+def hppa_import_stubs(objdump, readelf, library):
+    """The linker's import stubs: stub address -> the function whose PLT
+    entry (function address and linkage-table pointer) it loads. A stub is
+    `addil L%A,r19,r1; ldo B(r1),r22; ldw 0(r22),r21; bv r0(r21);
+    ldw 4(r22),r19`; r19 holds the library's linkage-table pointer
+    (DT_PLTGOT), so the entry is at DT_PLTGOT + A + B, where the loader
+    writes the R_PARISC_IPLT relocation against the function."""
+    m = re.search(r"\(PLTGOT\)\s+0x([0-9a-f]+)", run(readelf, "--dynamic", "--wide", library))
+    if m is None:
+        return {}
+    pltgot = int(m.group(1), 16)
+    entries = {}
+    for line in run(readelf, "--relocs", "--wide", library).splitlines():
+        fields = line.split()
+        if len(fields) >= 5 and fields[2] == "R_PARISC_IPLT":
+            entries[int(fields[0], 16)] = fields[4].split("@")[0]
+    listing = [(int(m.group(1), 16), m.group(2).strip()) for m in
+               map(INSTRUCTION.match, run(objdump, "-d", "--no-show-raw-insn", library).splitlines()) if m]
+    shape = [r"addil\s+L%(-?[0-9a-f]+),r19,r1$", r"ldo\s+(-?[0-9a-f]+)\(r1\),r22$", r"ldw\s+0\(r22\),r21$",
+             r"bv\s+r0\(r21\)$", r"ldw\s+4\(r22\),r19$"]
+    stubs = {}
+    for k in range(len(listing) - len(shape) + 1):
+        matches = [re.match(p, listing[k + j][1]) for j, p in enumerate(shape)]
+        if all(matches):
+            entry = pltgot + int(matches[0].group(1), 16) + int(matches[1].group(1), 16)
+            if entry in entries:
+                stubs[listing[k][0]] = entries[entry]
+    return stubs
+
+
+def hppa_unwind_entries(readelf, library):
+    """The .PARISC.unwind table: start address -> (address of the last
+    instruction, the entry's flags as readelf prints them)."""
+    entries, start = {}, None
+    for line in run(readelf, "--unwind", library).splitlines():
+        m = re.match(r"^<[^>]*>: \[0x([0-9a-f]+)-0x([0-9a-f]+)\]", line)
+        if m:
+            start = int(m.group(1), 16)
+            entries[start] = (int(m.group(2), 16), "")
+        elif start is not None and line.startswith("\t"):
+            entries[start] = (entries[start][0], entries[start][1] + line)
+    return entries
+
+
 def ppc32_addr32_words(readelf, library):
     """The words the dynamic loader relocates by name: address -> symbol."""
     words = {}
@@ -336,7 +453,14 @@ def check_tail_branches(objdump, readelf, library):
     if arch == "ppc32":
         context["addr32"] = ppc32_addr32_words(readelf, library)
         context["frame_rules"] = ppc32_frame_rules(readelf, library)
-    shape = {"x86-64": x86_64_tail_call, "arm": arm_tail_call, "mips": mips_tail_call, "ppc32": ppc32_tail_call}[arch]
+    if arch == "hppa":
+        context["stubs"] = hppa_import_stubs(objdump, readelf, library)
+        context["unwind"] = hppa_unwind_entries(readelf, library)
+    shapes = {"x86-64": x86_64_tail_call, "arm": arm_tail_call, "mips": mips_tail_call, "ppc32": ppc32_tail_call,
+              "hppa": hppa_tail_call}
+    if arch not in shapes:
+        sys.exit(f"{library}: no tail-call shape known for {arch}")
+    shape = shapes[arch]
     errors = []
     for name in FORWARDING:
         if name == "modfl":  # stores the integral part after the call
@@ -351,7 +475,7 @@ def check_tail_branches(objdump, readelf, library):
     # fabsl is the compiler's inline sign-bit operation; a call here would
     # be a call of fabsl itself (or of the platform's fabs). An x86-64 jump
     # or call through the GOT counts whatever objdump labels its slot.
-    if calls(code.get("fabsl", []), context.get("got")) or any(
+    if calls(code.get("fabsl", []), context.get("got"), stubs=context.get("stubs")) or any(
             "jalr" in t or re.match(r"(jmp|call)q?\s+\*", t) for t in text_of(code.get("fabsl", []))):
         errors.append("fabsl: makes a call: " + "; ".join(text_of(code["fabsl"])))
     if arch == "ppc32":
@@ -374,8 +498,12 @@ def table(targets):
         objdump, _, library = rest.partition(":")
         arch, readelf = architecture(objdump, library), objdump.replace("objdump", "readelf")
         symbols = {"got": mips_got_entries(readelf, library) if arch == "mips" else None,
-                   "addr32": ppc32_addr32_words(readelf, library) if arch == "ppc32" else None}
-        columns.append((name, functions(objdump, library), symbols))
+                   "addr32": ppc32_addr32_words(readelf, library) if arch == "ppc32" else None,
+                   "stubs": hppa_import_stubs(objdump, readelf, library) if arch == "hppa" else None}
+        code = functions(objdump, library)
+        if arch == "sh":
+            code = {function: sh_code(instructions) for function, instructions in code.items()}
+        columns.append((name, code, symbols))
     print("| entry point | " + " | ".join(f"{name}: instructions (frame bytes)" for name, _, _ in columns)
           + f" | calls ({columns[0][0]}) |")
     print("|---|" + "---|" * len(columns) + "---|")
