@@ -167,7 +167,8 @@ def check_relro(readelf, path, machine, sanitized, errors, notes):
     """Each table the loader fills lies inside the GNU_RELRO segment, or is
     not writable at all; so does every word a dynamic relocation writes."""
     relro = None
-    for line in run(readelf, "--program-headers", "--wide", path).splitlines():
+    program_headers = run(readelf, "--program-headers", "--wide", path).splitlines()
+    for line in program_headers:
         fields = line.split()
         if fields and fields[0] == "GNU_RELRO":
             relro = (int(fields[2], 16), int(fields[2], 16) + int(fields[5], 16))
@@ -183,7 +184,7 @@ def check_relro(readelf, path, machine, sanitized, errors, notes):
             notes.append(f"{path}: the {machine} linker keeps {name} writable, outside GNU_RELRO")
             continue
         errors.append(f"{path}: {name} (0x{start:x}, 0x{size:x} bytes) is writable outside GNU_RELRO")
-    for line in run(readelf, "--program-headers", "--wide", path).splitlines():
+    for line in program_headers:
         m = re.match(r"\s*LOAD\s+(?:0x[0-9a-f]+\s+){5}(.+?)\s+0x[0-9a-f]+$", line)
         if m and "W" in m.group(1) and "E" in m.group(1):
             if ".plt" in exempt:  # a PLT the loader writes, in the same segment as code

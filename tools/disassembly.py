@@ -46,6 +46,18 @@ def run(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
 
+def relocated_by_name(readelf, library, kind):
+    """The words the dynamic loader fills by name with relocations of type
+    `kind` (R_X86_64_GLOB_DAT GOT slots, R_PPC_ADDR32 words, R_PARISC_IPLT
+    entries): address -> symbol."""
+    words = {}
+    for line in run(readelf, "--relocs", "--wide", library).splitlines():
+        fields = line.split()
+        if len(fields) >= 5 and fields[2] == kind:
+            words[int(fields[0], 16)] = fields[4].split("@")[0]
+    return words
+
+
 def architecture(objdump, library):
     out = run(objdump, "-f", library)
     m = re.search(r"file format (\S+)", out)
@@ -225,16 +237,6 @@ def x86_64_jump_target(instruction, glob_dat):
     return None
 
 
-def x86_64_glob_dat_slots(readelf, library):
-    """The GOT slots the dynamic loader fills by name: address -> symbol."""
-    slots = {}
-    for line in run(readelf, "--relocs", "--wide", library).splitlines():
-        fields = line.split()
-        if len(fields) >= 5 and fields[2] == "R_X86_64_GLOB_DAT":
-            slots[int(fields[0], 16)] = fields[4].split("@")[0]
-    return slots
-
-
 def arm_tail_call(instructions, platform, _context):
     text = text_of(instructions)
     if len(text) == 1 and re.match(rf"b(\.w)?\s+[0-9a-f]+ <{re.escape(platform)}@plt>$", text[0]):
@@ -384,11 +386,7 @@ def hppa_import_stubs(objdump, readelf, library):
     if m is None:
         return {}
     pltgot = int(m.group(1), 16)
-    entries = {}
-    for line in run(readelf, "--relocs", "--wide", library).splitlines():
-        fields = line.split()
-        if len(fields) >= 5 and fields[2] == "R_PARISC_IPLT":
-            entries[int(fields[0], 16)] = fields[4].split("@")[0]
+    entries = relocated_by_name(readelf, library, "R_PARISC_IPLT")
     listing = [(int(m.group(1), 16), m.group(2).strip()) for m in
                map(INSTRUCTION.match, run(objdump, "-d", "--no-show-raw-insn", library).splitlines()) if m]
     shape = [r"addil\s+L%(-?[0-9a-f]+),r19,r1$", r"ldo\s+(-?[0-9a-f]+)\(r1\),r22$", r"ldw\s+0\(r22\),r21$",
@@ -417,16 +415,6 @@ def hppa_unwind_entries(readelf, library):
     return entries
 
 
-def ppc32_addr32_words(readelf, library):
-    """The words the dynamic loader relocates by name: address -> symbol."""
-    words = {}
-    for line in run(readelf, "--relocs", "--wide", library).splitlines():
-        fields = line.split()
-        if len(fields) >= 5 and fields[2] == "R_PPC_ADDR32":
-            words[int(fields[0], 16)] = fields[4].split("@")[0]
-    return words
-
-
 def ppc32_stub_calls_without_r30(instructions):
     """The secure-PLT calls of position-independent code (`bl` to a
     `<addend>.got2.plt_pic32.<function>` stub) that no `mflr r30` comes
@@ -447,11 +435,11 @@ def check_tail_branches(objdump, readelf, library):
     code = functions(objdump, library)
     context = {}
     if arch == "x86-64":
-        context["glob_dat"] = x86_64_glob_dat_slots(readelf, library)
+        context["glob_dat"] = relocated_by_name(readelf, library, "R_X86_64_GLOB_DAT")
     if arch == "mips":
         context["got"] = mips_got_entries(readelf, library)
     if arch == "ppc32":
-        context["addr32"] = ppc32_addr32_words(readelf, library)
+        context["addr32"] = relocated_by_name(readelf, library, "R_PPC_ADDR32")
         context["frame_rules"] = ppc32_frame_rules(readelf, library)
     if arch == "hppa":
         context["stubs"] = hppa_import_stubs(objdump, readelf, library)
@@ -498,7 +486,7 @@ def table(targets):
         objdump, _, library = rest.partition(":")
         arch, readelf = architecture(objdump, library), objdump.replace("objdump", "readelf")
         symbols = {"got": mips_got_entries(readelf, library) if arch == "mips" else None,
-                   "addr32": ppc32_addr32_words(readelf, library) if arch == "ppc32" else None,
+                   "addr32": relocated_by_name(readelf, library, "R_PPC_ADDR32") if arch == "ppc32" else None,
                    "stubs": hppa_import_stubs(objdump, readelf, library) if arch == "hppa" else None}
         code = functions(objdump, library)
         if arch == "sh":
