@@ -10,10 +10,8 @@
 #                    library may be built.
 #
 # cmake -DMODE=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DLIBDIR=lib
-#       -DGENERATOR=... -DC_COMPILER=... -DCXX_COMPILER=... [-DC_COMPILER_TARGET=<triple>]
-#       -DREADELF=... -DPKG_CONFIG=...
-#       [-DTOOLCHAIN_FILE=... -DLDSHIM_TARGET=... -DLDSHIM_COMPILER=gcc|clang] [-DEMULATOR=qemu-ppc;-L;root]
-#       [-DEXTRA_LIBRARY_PATH=...] -P consumers.cmake
+#       [-DC_COMPILER_TARGET=<triple>] -DREADELF=... -DPKG_CONFIG=...
+#       and the target's arguments (see target_script.cmake) -P consumers.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(consumer_dir ${SOURCE_DIR}/examples/consumer)
@@ -21,11 +19,7 @@ set(prefix ${WORK_DIR}/prefix)
 set(libdir ${prefix}/${LIBDIR})
 file(REMOVE_RECURSE ${WORK_DIR})
 
-function(run)
-  execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
-
-include(${CMAKE_CURRENT_LIST_DIR}/run_on_target.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 function(expect_needed program library wanted)
   execute_process(COMMAND ${READELF} --dynamic ${program} OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
@@ -36,17 +30,6 @@ function(expect_needed program library wanted)
     message(FATAL_ERROR "${program} needs ${library}, but should have the static archive linked in")
   endif()
 endfunction()
-
-# The configure arguments every consumer build shares: the same generator,
-# and the cross toolchain or the host compilers (C++ too, for the vendored
-# library's source).
-set(configure_args -G ${GENERATOR})
-if(TOOLCHAIN_FILE)
-  list(APPEND configure_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DLDSHIM_TARGET=${LDSHIM_TARGET}
-       -DLDSHIM_COMPILER=${LDSHIM_COMPILER})
-else()
-  list(APPEND configure_args -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
-endif()
 
 if(MODE STREQUAL "installed")
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
@@ -61,7 +44,7 @@ if(MODE STREQUAL "installed")
   # Through the CMake package: the shared library by default, the archive when asked.
   foreach(static OFF ON)
     set(build ${WORK_DIR}/cmake-static-${static})
-    run(${CMAKE_COMMAND} -S ${consumer_dir} -B ${build} ${configure_args} ${find_ldshim}
+    run(${CMAKE_COMMAND} -S ${consumer_dir} -B ${build} ${target_configure_args} ${find_ldshim}
         -DLDSHIM_USE_STATIC_LIBS=${static})
     run(${CMAKE_COMMAND} --build ${build})
     if(static)
@@ -117,7 +100,7 @@ if(MODE STREQUAL "installed")
 elseif(MODE STREQUAL "subproject")
   foreach(vendor add_subdirectory FetchContent)
     set(build ${WORK_DIR}/${vendor})
-    run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/subproject -B ${build} ${configure_args}
+    run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/subproject -B ${build} ${target_configure_args}
         -DLDSHIM_SOURCE_DIR=${SOURCE_DIR} -DVENDOR=${vendor})
     run(${CMAKE_COMMAND} --build ${build})
     # The parent's default build is the library and the consumer, nothing of

@@ -12,19 +12,14 @@
 # target's compiler does not have (x86 only) are left out on other targets,
 # as are Fedora's -specs files, which this machine lacks.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_DIR=... -DGENERATOR=... -DPYTHON=...
-#       -DC_COMPILER=... -DCXX_COMPILER=... -DREADELF=... -DNM=... -DOBJDUMP=...
-#       -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF -DEXTRA_FLAGS=...
-#       [-DTOOLCHAIN_FILE=... -DLDSHIM_TARGET=... -DLDSHIM_COMPILER=gcc|clang -DEMULATOR=qemu-ppc;-L;root
-#        -DEXTRA_LIBRARY_PATH=...]
-#       -P packager_builds.cmake
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_DIR=... -DPYTHON=...
+#       -DREADELF=... -DNM=... -DOBJDUMP=... -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF -DEXTRA_FLAGS=...
+#       and the target's arguments (see target_script.cmake) -P packager_builds.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 
-function(run)
-  execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 # Debian: what dpkg-buildflags gives a package that asks for LTO and every
 # hardening feature, for the target's Debian architecture.
@@ -66,8 +61,6 @@ if(NOT LDSHIM_TARGET)
   endif()
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/run_on_target.cmake)
-
 foreach(distribution debian ubuntu fedora yocto)
   message("=== ${distribution} ===")
   set(build ${WORK_DIR}/${distribution})
@@ -82,16 +75,9 @@ foreach(distribution debian ubuntu fedora yocto)
     set(${language}_flags "${flags}")
   endforeach()
   message("CFLAGS=${C_flags}\nCXXFLAGS=${CXX_flags}\nLDFLAGS=${${distribution}_LDFLAGS}")
-  set(configure ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=None
-      -DLDSHIM_BUILD_TESTS=OFF)
-  if(TOOLCHAIN_FILE)
-    list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DLDSHIM_TARGET=${LDSHIM_TARGET}
-         -DLDSHIM_COMPILER=${LDSHIM_COMPILER})
-  else()
-    list(APPEND configure -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
-  endif()
   run(${CMAKE_COMMAND} -E env "CFLAGS=${C_flags}" "CXXFLAGS=${CXX_flags}" "LDFLAGS=${${distribution}_LDFLAGS}"
-      ${configure})
+      ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DCMAKE_BUILD_TYPE=None
+      -DLDSHIM_BUILD_TESTS=OFF)
   run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
 
   run(${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf ${READELF} --nm ${NM}

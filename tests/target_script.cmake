@@ -1,9 +1,32 @@
-# Included by the test scripts that run programs for the build's target:
-#   run_on_target(<output variable> <program> <directory> [NAME=value...])
+# What the test scripts that build and run programs for this build's target
+# share (consumers.cmake, packager_builds.cmake), from the arguments
+# tests/CMakeLists.txt gives every such script:
+#   -DGENERATOR=... -DC_COMPILER=... -DCXX_COMPILER=...
+#   [-DTOOLCHAIN_FILE=... -DLDSHIM_TARGET=... -DLDSHIM_COMPILER=gcc|clang
+#    -DEMULATOR=qemu-ppc;-L;root -DEXTRA_LIBRARY_PATH=...]
+#
+# run(<command...>) echoes a command and fails the script if it fails.
+#
+# target_configure_args: the generator, and the cross toolchain or the host
+# compilers (C++ too), for configuring a project for the same target.
+#
+# run_on_target(<output variable> <program> <directory> [NAME=value...])
 # runs `program` with `directory` first on the loader's path (then
 # EXTRA_LIBRARY_PATH, if set), under EMULATOR in a cross build, with the
 # extra environment settings given; prints its output, stores it in the
 # variable, and fails the script if the program fails.
+
+function(run)
+  execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+set(target_configure_args -G ${GENERATOR})
+if(TOOLCHAIN_FILE)
+  list(APPEND target_configure_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DLDSHIM_TARGET=${LDSHIM_TARGET}
+       -DLDSHIM_COMPILER=${LDSHIM_COMPILER})
+else()
+  list(APPEND target_configure_args -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+endif()
 
 # qemu-user sets the target program's environment with -E.
 set(emulator_is_qemu FALSE)
