@@ -11,9 +11,22 @@
 // member makes a real call to its platform function (GCC otherwise expands
 // sqrt, floor and ceil inline), and with semantic interposition so that
 // hypotl reaches fabsl and sqrtl through their exported names.
+//
+// The shared library is this file compiled whole. The static archive holds
+// one object per entry point, as a C library's archive does, so that a static
+// program links only the members it calls and each brings only its own
+// platform function: each object is this file compiled with
+// LDSHIM_ONE_MEMBER and LDSHIM_MEMBER_<name> defined (see CMakeLists.txt),
+// which keeps that one definition and leaves out the rest.
 
 #include <cfloat>
 #include <limits>
+
+#ifdef LDSHIM_ONE_MEMBER
+#define LDSHIM_ALL_MEMBERS 0
+#else
+#define LDSHIM_ALL_MEMBERS 1
+#endif
 
 extern "C" {
 
@@ -41,6 +54,7 @@ double tanh(double) noexcept;
 
 }  // extern "C"
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_hypotl)
 namespace {
 
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
@@ -52,6 +66,7 @@ constexpr long double kHalfMax = LDBL_MAX / 2;
 long double scaled_hypot(long double x, long double y, long double s) noexcept;
 
 }  // namespace
+#endif
 
 // LDSHIM_FORWARD(entry, platform, parameters, arguments) defines the
 // forwarding member `entry`: one call of `platform` with the arguments as
@@ -143,37 +158,69 @@ __asm__(".gnu_attribute 4, 9");
 
 extern "C" {
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_fabsl)
 long double fabsl(long double x) noexcept {
   // GCC's builtin is the sign-bit operation itself (fabs on PowerPC and x87,
   // a mask on SSE): no rounding, no exception, and a signalling NaN keeps its
   // payload. It is expanded inline even under -fno-builtin.
   return __builtin_fabsl(x);
 }
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_acosl)
 LDSHIM_FORWARD(acosl, acos, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_asinl)
 LDSHIM_FORWARD(asinl, asin, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_atanl)
 LDSHIM_FORWARD(atanl, atan, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_atan2l)
 LDSHIM_FORWARD(atan2l, atan2, (long double y, long double x), (y, x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_ceill)
 LDSHIM_FORWARD(ceill, ceil, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_cosl)
 LDSHIM_FORWARD(cosl, cos, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_coshl)
 LDSHIM_FORWARD(coshl, cosh, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_expl)
 LDSHIM_FORWARD(expl, exp, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_floorl)
 LDSHIM_FORWARD(floorl, floor, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_fmodl)
 LDSHIM_FORWARD(fmodl, fmod, (long double x, long double y), (x, y))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_frexpl)
 LDSHIM_FORWARD(frexpl, frexp, (long double x, int *exponent), (x, exponent))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_sqrtl)
 LDSHIM_FORWARD(sqrtl, sqrt, (long double x), (x))
+#endif
 
+// hypotl's callees, declared for the archive's member that defines hypotl
+// alone.
+long double fabsl(long double x) noexcept;
+long double sqrtl(long double x) noexcept;
+
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_hypotl)
 long double hypotl(long double x, long double y) noexcept {
   const long double ax = fabsl(x);
   const long double ay = fabsl(y);
@@ -202,13 +249,21 @@ long double hypotl(long double x, long double y) noexcept {
   }
   return scaled_hypot(x, y, s);
 }
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_ldexpl)
 LDSHIM_FORWARD(ldexpl, ldexp, (long double x, int exponent), (x, exponent))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_logl)
 LDSHIM_FORWARD(logl, log, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_log10l)
 LDSHIM_FORWARD(log10l, log10, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_modfl)
 long double modfl(long double x, long double *integral_part) noexcept {
   // The caller's object is a long double, so modf gets a double of our own;
   // the caller's object is written once, after the call.
@@ -217,19 +272,31 @@ long double modfl(long double x, long double *integral_part) noexcept {
   *integral_part = integral;
   return fraction;
 }
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_powl)
 LDSHIM_FORWARD(powl, pow, (long double x, long double y), (x, y))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_sinl)
 LDSHIM_FORWARD(sinl, sin, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_sinhl)
 LDSHIM_FORWARD(sinhl, sinh, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_tanl)
 LDSHIM_FORWARD(tanl, tan, (long double x), (x))
+#endif
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_tanhl)
 LDSHIM_FORWARD(tanhl, tanh, (long double x), (x))
+#endif
 
 }  // extern "C"
 
+#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_hypotl)
 namespace {
 
 long double scaled_hypot(long double x, long double y, long double s) noexcept {
@@ -239,3 +306,4 @@ long double scaled_hypot(long double x, long double y, long double s) noexcept {
 }
 
 }  // namespace
+#endif

@@ -3,6 +3,7 @@
 // symbols. On targets where long double is binary64 the C library's math
 // header can redirect `sinl` to `sin`; a call of lib::sinl always reaches the
 // symbol `sinl`, whatever that header does, so tests may include it freely.
+// The names and prototypes come from the one list, cmake/entry_points.def.
 #pragma once
 
 #define LDSHIM_STRINGIFY_(x) #x
@@ -11,28 +12,19 @@
 
 namespace lib {
 
-long double fabsl(long double) noexcept LDSHIM_SYMBOL(fabsl);
-long double acosl(long double) noexcept LDSHIM_SYMBOL(acosl);
-long double asinl(long double) noexcept LDSHIM_SYMBOL(asinl);
-long double atanl(long double) noexcept LDSHIM_SYMBOL(atanl);
-long double atan2l(long double, long double) noexcept LDSHIM_SYMBOL(atan2l);
-long double ceill(long double) noexcept LDSHIM_SYMBOL(ceill);
-long double cosl(long double) noexcept LDSHIM_SYMBOL(cosl);
-long double coshl(long double) noexcept LDSHIM_SYMBOL(coshl);
-long double expl(long double) noexcept LDSHIM_SYMBOL(expl);
-long double floorl(long double) noexcept LDSHIM_SYMBOL(floorl);
-long double fmodl(long double, long double) noexcept LDSHIM_SYMBOL(fmodl);
-long double frexpl(long double, int *) noexcept LDSHIM_SYMBOL(frexpl);
-long double sqrtl(long double) noexcept LDSHIM_SYMBOL(sqrtl);
-long double hypotl(long double, long double) noexcept LDSHIM_SYMBOL(hypotl);
-long double ldexpl(long double, int) noexcept LDSHIM_SYMBOL(ldexpl);
-long double logl(long double) noexcept LDSHIM_SYMBOL(logl);
-long double log10l(long double) noexcept LDSHIM_SYMBOL(log10l);
-long double modfl(long double, long double *) noexcept LDSHIM_SYMBOL(modfl);
-long double powl(long double, long double) noexcept LDSHIM_SYMBOL(powl);
-long double sinl(long double) noexcept LDSHIM_SYMBOL(sinl);
-long double sinhl(long double) noexcept LDSHIM_SYMBOL(sinhl);
-long double tanl(long double) noexcept LDSHIM_SYMBOL(tanl);
-long double tanhl(long double) noexcept LDSHIM_SYMBOL(tanhl);
+#define LDSHIM_COMPUTED(name, parameters) long double name parameters noexcept LDSHIM_SYMBOL(name);
+#define LDSHIM_FORWARDED(name, platform, parameters) LDSHIM_COMPUTED(name, parameters)
+#include "entry_points.def"
+#undef LDSHIM_COMPUTED
+#undef LDSHIM_FORWARDED
+
+// Every entry point's name, in the list's order.
+inline const char *const kEntryPointNames[] = {
+#define LDSHIM_COMPUTED(name, parameters) #name,
+#define LDSHIM_FORWARDED(name, platform, parameters) #name,
+#include "entry_points.def"
+#undef LDSHIM_COMPUTED
+#undef LDSHIM_FORWARDED
+};
 
 }  // namespace lib

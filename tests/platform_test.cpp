@@ -26,12 +26,6 @@ using test::Outcome;
 // The program really reaches the library, not a long-double function of the
 // platform's or a header's renaming of it.
 
-const char *const kEntryPoints[] = {
-    "fabsl", "acosl", "asinl", "atanl", "atan2l", "ceill",  "cosl",   "coshl",
-    "expl",  "floorl", "fmodl", "frexpl", "sqrtl", "hypotl", "ldexpl", "logl",
-    "log10l", "modfl", "powl",  "sinl",  "sinhl", "tanl",   "tanhl",
-};
-
 std::string file_defining(void *address) {
   Dl_info info{};
   return address != nullptr && dladdr(address, &info) != 0 ? info.dli_fname : "nothing";
@@ -44,7 +38,7 @@ bool is_sanitizer_runtime(const std::string &file) {
 #endif
 
 TEST(Linkage, EveryEntryPointResolvesToTheLibrary) {
-  for (const char *name : kEntryPoints) {
+  for (const char *name : lib::kEntryPointNames) {
     const std::string file = file_defining(dlsym(RTLD_DEFAULT, name));
 #ifdef LDSHIM_SANITIZED
     if (is_sanitizer_runtime(file)) {

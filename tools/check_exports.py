@@ -13,8 +13,10 @@ table the loader fills, and every word a dynamic relocation writes, inside
 GNU_RELRO). Given --elf, its ELF header must match: the target's class, byte
 order and machine, and the ABI variant on ARM, MIPS, PowerPC, PA-RISC and
 SuperH. The static
-archive must define exactly the same functions, and its index (what the
-linker searches) must name every one.
+archive must hold one member per entry point, each defining that one function
+and referring to no platform or library function but the one it calls (hypotl
+to fabsl and sqrtl), and its index (what the linker searches) must name every
+one.
 """
 import argparse
 import re
@@ -25,6 +27,9 @@ import entry_points
 
 ENTRY_POINTS = set(entry_points.ENTRY_POINTS)
 PLATFORM_FUNCTIONS = {name[:-1] for name in entry_points.FORWARDING}
+# What each entry point's code calls by name: its platform function, or for
+# hypotl the library's own fabsl and sqrtl.
+CALLS = {name: {name[:-1]} for name in entry_points.FORWARDING} | {"hypotl": {"fabsl", "sqrtl"}}
 # References the compiler's start-up and tear-down code makes in every shared
 # library; the C library or nothing defines them.
 C_RUNTIME_HOOKS = {"__cxa_finalize", "__gmon_start__", "_ITM_registerTMCloneTable", "_ITM_deregisterTMCloneTable"}
@@ -245,31 +250,71 @@ def check_elf(readelf, path, header, expected, errors):
             errors.append(f"--elf: unknown fact {extra!r}")
 
 
-def check_static(nm, path, errors):
-    # The index the linker searches: a name missing there is never linked in,
-    # even if an object defines it (as the plugin's view of an LTO object may).
-    indexed, in_index = set(), False
+def archive_index(nm, path):
+    """The index the linker searches: each name and the member that defines it."""
+    index, in_index = {}, False
     for line in run(nm, "--print-armap", path).splitlines():
         if line.startswith(("Archive index:", "Archive map")):  # GNU nm, llvm-nm
             in_index = True
         elif in_index and not line.strip():
             break
         elif in_index:
-            indexed.add(line.split()[0])
-    for name in sorted(ENTRY_POINTS - indexed):
-        errors.append(f"{path}: the archive's index does not name {name}")
-    defined = {}
-    for line in run(nm, "--defined-only", "--extern-only", path).splitlines():
+            name, _, member = line.partition(" in ")
+            index[name.strip()] = member.strip()
+    return index
+
+
+def member_symbols(nm, path):
+    """Each member's external definitions (name: type) and undefined names."""
+    defined, undefined, member = {}, {}, None
+    for line in run(nm, "--extern-only", path).splitlines():
+        if line.endswith(":") and " " not in line:
+            member = line[:-1]
+            defined[member], undefined[member] = {}, set()
+            continue
         fields = line.split()
-        if len(fields) == 3:
-            defined[fields[2]] = fields[1]
-    for name in sorted(set(defined) - ENTRY_POINTS):
-        errors.append(f"{path}: defines {name} ({defined[name]}), which is not an entry point")
-    for name in sorted(ENTRY_POINTS - set(defined)):
+        if member is None or not fields:
+            continue
+        if fields[0] == "U":
+            undefined[member].add(fields[1])
+        elif len(fields) == 3:
+            defined[member][fields[2]] = fields[1]
+    return defined, undefined
+
+
+def check_static(nm, path, errors):
+    # One member per entry point, as a C library's archive has: a static
+    # program links only the members it calls, and each brings only its own
+    # platform function (hypotl brings fabsl and sqrtl, by name).
+    index = archive_index(nm, path)
+    # A name missing from the index is never linked in, even if an object
+    # defines it (as the plugin's view of an LTO object may).
+    for name in sorted(ENTRY_POINTS - set(index)):
+        errors.append(f"{path}: the archive's index does not name {name}")
+    defined, undefined = member_symbols(nm, path)
+    for member in sorted(defined):
+        names = defined[member]
+        for name in sorted(set(names) - ENTRY_POINTS):
+            errors.append(f"{path}: {member} defines {name} ({names[name]}), which is not an entry point")
+        entry_points = sorted(set(names) & ENTRY_POINTS)
+        if len(entry_points) != 1:
+            errors.append(f"{path}: {member} defines {entry_points or 'no entry point'}, not exactly one")
+            continue
+        entry_point = entry_points[0]
+        if names[entry_point] != "T":
+            errors.append(f"{path}: {entry_point} has type {names[entry_point]}, not a global function (T)")
+        if index.get(entry_point, member) != member:
+            errors.append(f"{path}: the index names {index[entry_point]} for {entry_point}, defined in {member}")
+        expected = CALLS.get(entry_point, set())
+        called = undefined[member] & (PLATFORM_FUNCTIONS | ENTRY_POINTS)
+        if called != expected:
+            errors.append(f"{path}: {member} refers to {sorted(called) or 'nothing'}"
+                          f" of the platform's and the library's functions, not {sorted(expected) or 'nothing'}")
+    members = [entry_point for names in defined.values() for entry_point in names if entry_point in ENTRY_POINTS]
+    for name in sorted(ENTRY_POINTS - set(members)):
         errors.append(f"{path}: does not define {name}")
-    for name in sorted(ENTRY_POINTS & set(defined)):
-        if defined[name] != "T":
-            errors.append(f"{path}: {name} has type {defined[name]}, not a global function (T)")
+    for name in sorted({name for name in members if members.count(name) > 1}):
+        errors.append(f"{path}: more than one member defines {name}")
 
 
 def main():

@@ -1,12 +1,15 @@
-"""The library's entry points, in the order the source defines them, for the
-tools that read the built library."""
+"""The library's entry points, in the order the source defines them, read
+from the one list of them (cmake/entry_points.def), for the tools that read
+the built library."""
+import pathlib
+import re
 
-# Members that forward to the platform function named without the final "l".
-FORWARDING = [
-    "acosl", "asinl", "atanl", "atan2l", "ceill", "cosl", "coshl", "expl",
-    "floorl", "fmodl", "frexpl", "sqrtl", "ldexpl", "logl", "log10l",
-    "modfl", "powl", "sinl", "sinhl", "tanl", "tanhl",
-]
+_LIST = pathlib.Path(__file__).resolve().parent.parent / "cmake" / "entry_points.def"
+_LINE = re.compile(r"^LDSHIM_(COMPUTED|FORWARDED)\((\w+),", re.M)
+_ENTRIES = _LINE.findall(_LIST.read_text())
 
 # All twenty-three: fabsl first, hypotl right after sqrtl.
-ENTRY_POINTS = ["fabsl"] + FORWARDING[:12] + ["hypotl"] + FORWARDING[12:]
+ENTRY_POINTS = [name for _, name in _ENTRIES]
+
+# Members that forward to the platform function named without the final "l".
+FORWARDING = [name for kind, name in _ENTRIES if kind == "FORWARDED"]

@@ -1,0 +1,47 @@
+# The library built as a package build builds it (Buildroot's, say): a plain
+# configure with the tests off, a build and an install into a staging root.
+# It must compile the library's source and nothing else (no tool, benchmark
+# or test, which need more of the target's C and C++ libraries), ask the
+# compiler for no language standard later than C++11, and install only the
+# libraries and the files that describe them.
+#
+# cmake -DWORK_DIR=... and the target's arguments
+#       (see target_script.cmake) -P library_only.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(build ${WORK_DIR}/build)
+set(staging ${WORK_DIR}/staging)
+file(REMOVE_RECURSE ${WORK_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
+
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DLDSHIM_BUILD_TESTS=OFF
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+run(${CMAKE_COMMAND} --build ${build})
+run(${CMAKE_COMMAND} -E env DESTDIR=${staging} ${CMAKE_COMMAND} --install ${build})
+
+# Everything compiled: the library's source, whole or as an archive member.
+file(READ ${build}/compile_commands.json commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON file GET "${commands}" ${i} file)
+  string(JSON command GET "${commands}" ${i} command)
+  if(NOT file MATCHES "(/src/math_stubs_long_double|/archive_members/[a-z0-9]+)\\.cpp$")
+    message(FATAL_ERROR "a library-only build compiles ${file}")
+  endif()
+  if(command MATCHES "-std=([a-z+]+[0-9a-z]+)" AND NOT CMAKE_MATCH_1 MATCHES "^(c|gnu)\\+\\+(98|03|0x|11)$")
+    message(FATAL_ERROR "the library is compiled with -std=${CMAKE_MATCH_1}: ${command}")
+  endif()
+endforeach()
+message(STATUS "compiled ${count} files, all the library's source, with no standard later than C++11 asked for")
+
+# Everything installed.
+file(GLOB_RECURSE installed RELATIVE ${staging}/usr ${staging}/usr/*)
+list(SORT installed)
+foreach(file IN LISTS installed)
+  if(NOT file MATCHES "^lib(/[a-z0-9_-]+)?/(libldshim\\.(so(\\.[0-9.]+)?|a)|cmake/ldshim/ldshim[A-Za-z-]*\\.cmake|pkgconfig/ldshim\\.pc)$"
+     AND NOT file STREQUAL "include/ldshim/math.h")
+    message(FATAL_ERROR "a library-only install installs ${file}")
+  endif()
+endforeach()
+message(STATUS "installed: ${installed}")
