@@ -22,12 +22,6 @@
 #include <cfloat>
 #include <limits>
 
-#ifdef LDSHIM_ONE_MEMBER
-#define LDSHIM_ALL_MEMBERS 0
-#else
-#define LDSHIM_ALL_MEMBERS 1
-#endif
-
 extern "C" {
 
 double acos(double) noexcept;
@@ -54,7 +48,7 @@ double tanh(double) noexcept;
 
 }  // extern "C"
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_hypotl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_hypotl)
 namespace {
 
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
@@ -158,7 +152,7 @@ __asm__(".gnu_attribute 4, 9");
 
 extern "C" {
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_fabsl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_fabsl)
 long double fabsl(long double x) noexcept {
   // GCC's builtin is the sign-bit operation itself (fabs on PowerPC and x87,
   // a mask on SSE): no rounding, no exception, and a signalling NaN keeps its
@@ -167,60 +161,61 @@ long double fabsl(long double x) noexcept {
 }
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_acosl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_acosl)
 LDSHIM_FORWARD(acosl, acos, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_asinl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_asinl)
 LDSHIM_FORWARD(asinl, asin, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_atanl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_atanl)
 LDSHIM_FORWARD(atanl, atan, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_atan2l)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_atan2l)
 LDSHIM_FORWARD(atan2l, atan2, (long double y, long double x), (y, x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_ceill)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_ceill)
 LDSHIM_FORWARD(ceill, ceil, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_cosl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_cosl)
 LDSHIM_FORWARD(cosl, cos, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_coshl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_coshl)
 LDSHIM_FORWARD(coshl, cosh, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_expl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_expl)
 LDSHIM_FORWARD(expl, exp, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_floorl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_floorl)
 LDSHIM_FORWARD(floorl, floor, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_fmodl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_fmodl)
 LDSHIM_FORWARD(fmodl, fmod, (long double x, long double y), (x, y))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_frexpl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_frexpl)
 LDSHIM_FORWARD(frexpl, frexp, (long double x, int *exponent), (x, exponent))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_sqrtl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_sqrtl)
 LDSHIM_FORWARD(sqrtl, sqrt, (long double x), (x))
 #endif
 
-// hypotl's callees, declared for the archive's member that defines hypotl
-// alone.
+#ifdef LDSHIM_MEMBER_hypotl
+// The archive's hypotl member calls these two by name, defined elsewhere.
 long double fabsl(long double x) noexcept;
 long double sqrtl(long double x) noexcept;
+#endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_hypotl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_hypotl)
 long double hypotl(long double x, long double y) noexcept {
   const long double ax = fabsl(x);
   const long double ay = fabsl(y);
@@ -251,19 +246,19 @@ long double hypotl(long double x, long double y) noexcept {
 }
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_ldexpl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_ldexpl)
 LDSHIM_FORWARD(ldexpl, ldexp, (long double x, int exponent), (x, exponent))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_logl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_logl)
 LDSHIM_FORWARD(logl, log, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_log10l)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_log10l)
 LDSHIM_FORWARD(log10l, log10, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_modfl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_modfl)
 long double modfl(long double x, long double *integral_part) noexcept {
   // The caller's object is a long double, so modf gets a double of our own;
   // the caller's object is written once, after the call.
@@ -274,29 +269,29 @@ long double modfl(long double x, long double *integral_part) noexcept {
 }
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_powl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_powl)
 LDSHIM_FORWARD(powl, pow, (long double x, long double y), (x, y))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_sinl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_sinl)
 LDSHIM_FORWARD(sinl, sin, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_sinhl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_sinhl)
 LDSHIM_FORWARD(sinhl, sinh, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_tanl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_tanl)
 LDSHIM_FORWARD(tanl, tan, (long double x), (x))
 #endif
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_tanhl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_tanhl)
 LDSHIM_FORWARD(tanhl, tanh, (long double x), (x))
 #endif
 
 }  // extern "C"
 
-#if LDSHIM_ALL_MEMBERS || defined(LDSHIM_MEMBER_hypotl)
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_hypotl)
 namespace {
 
 long double scaled_hypot(long double x, long double y, long double s) noexcept {

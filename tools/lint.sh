@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Static analysis of the library source: clang-tidy (with .clang-tidy) in the
 # configurations of the default and binary64 presets, which take the two
-# long-double branches of the source, and cppcheck. Prints findings only,
+# long-double branches of the source, and cppcheck (in every configuration:
+# the whole file and each archive member). Prints findings only,
 # nothing when there are none. Run after those presets are configured
 # (tools/run_tests.sh does so).
 set -euo pipefail
@@ -14,5 +15,5 @@ for preset in default binary64; do
   # ("N warnings generated."); only real findings are shown.
   clang-tidy --quiet -p "build/${preset}" "${source}" 2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2) || status=1
 done
-cppcheck --enable=warning,style,performance,portability --std=c++20 --error-exitcode=1 --quiet "${source}" || status=1
+cppcheck --enable=warning,style,performance,portability --std=c++11 --force --error-exitcode=1 --quiet "${source}" || status=1
 exit "${status}"
