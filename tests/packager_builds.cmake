@@ -80,10 +80,10 @@ foreach(distribution debian ubuntu fedora yocto)
       -DLDSHIM_BUILD_TESTS=OFF)
   run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
 
-  run(${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf ${READELF} --nm ${NM}
+  run(${PYTHON} ${SOURCE_DIR}/tests/checks/check_exports.py --readelf ${READELF} --nm ${NM}
       --shared ${build}/libldshim.so --static ${build}/libldshim.a --soname libldshim.so.1 "--elf=${EXPECTED_ELF}")
   if(TAIL_BRANCHES)
-    run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches --objdump ${OBJDUMP} --readelf ${READELF}
+    run(${PYTHON} ${SOURCE_DIR}/tests/checks/disassembly.py --objdump ${OBJDUMP} --readelf ${READELF}
         ${build}/libldshim.so)
   endif()
 

@@ -1,6 +1,6 @@
 # Builds the library the way a porter's own configure line does: a bare
-# toolchain file (porter-toolchain.cmake for GCC and armhf,
-# porter-toolchain-clang.cmake for Clang and ppc32) and no build type. The
+# toolchain file (toolchains/armhf-gcc.cmake for GCC and armhf,
+# toolchains/ppc32-clang.cmake for Clang and ppc32) and no build type. The
 # build must succeed with the test programs left out (there is no emulator)
 # and only the checks of the built files registered, and give the same
 # library as the presets: the interface check and the tail-call check pass
@@ -10,7 +10,7 @@
 # registered too.
 #
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DPYTHON=...
-#       -DTOOLCHAIN=porter-toolchain.cmake -DTRIPLE=arm-linux-gnueabihf -DEMULATOR=qemu-arm
+#       -DTOOLCHAIN=toolchains/armhf-gcc.cmake -DTRIPLE=arm-linux-gnueabihf -DEMULATOR=qemu-arm
 #       "-DELF=ELF32,little endian,ARM,vfp-args=VFP registers" [-DPPC32_DEFAULT_LONG_DOUBLE=ON]
 #       -P porter_toolchain.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -44,9 +44,9 @@ if(NOT registered STREQUAL "exported_symbols;tail_branches")
                       " not the checks of the built files (exported_symbols;tail_branches)")
 endif()
 run(${CMAKE_CTEST_COMMAND} --output-on-failure --test-dir ${build})
-run(${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf ${TRIPLE}-readelf --nm ${TRIPLE}-nm
+run(${PYTHON} ${SOURCE_DIR}/tests/checks/check_exports.py --readelf ${TRIPLE}-readelf --nm ${TRIPLE}-nm
     --shared ${build}/libldshim.so --static ${build}/libldshim.a --soname libldshim.so.1 "--elf=${ELF}")
-run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches
+run(${PYTHON} ${SOURCE_DIR}/tests/checks/disassembly.py
     --objdump ${TRIPLE}-objdump --readelf ${TRIPLE}-readelf ${build}/libldshim.so)
 
 # Nor does a debug build turn a member into more than a tail call.
@@ -54,7 +54,7 @@ set(build ${WORK_DIR}/debug)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
     -DCMAKE_BUILD_TYPE=Debug)
 run(${CMAKE_COMMAND} --build ${build})
-run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches
+run(${PYTHON} ${SOURCE_DIR}/tests/checks/disassembly.py
     --objdump ${TRIPLE}-objdump --readelf ${TRIPLE}-readelf ${build}/libldshim.so)
 
 # With an emulator on the command line, the tests are there to run.
@@ -88,7 +88,7 @@ if(NOT configure_output MATCHES "long double is not binary64" OR NOT configure_o
   message(FATAL_ERROR "a ppc32 build for 128-bit long double did not say what it gives and how to get binary64")
 endif()
 run(${CMAKE_COMMAND} --build ${build})
-execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf powerpc-linux-gnu-readelf
+execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/tests/checks/check_exports.py --readelf powerpc-linux-gnu-readelf
                         --nm powerpc-linux-gnu-nm --shared ${build}/libldshim.so --static ${build}/libldshim.a
                         --soname libldshim.so.1 "--elf=ELF32,big endian,PowerPC,power-abi-fp=hard float, 64-bit long double"
                 OUTPUT_VARIABLE check_output ERROR_VARIABLE check_output RESULT_VARIABLE status)

@@ -28,7 +28,7 @@ columns=()
 for preset in "${cross[@]}" sh4; do
   columns+=("${preset}=$(objdump_of "${preset}"):build/${preset}/libldshim.so")
 done
-python3 tools/disassembly.py table "${columns[@]}"
+python3 tools/disassembly_table.py "${columns[@]}"
 for preset in "${cross[@]}"; do
   echo "=== ${preset}: instructions per call under qemu-user ==="
   python3 tools/count_call_cost.py --emulator "$(cat "build/${preset}/emulator.txt")" "build/${preset}/tools/call_cost"

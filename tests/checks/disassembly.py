@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads the entry points' machine code from the built shared library.
 
-  disassembly.py check-tail-branches --objdump OBJDUMP [--readelf READELF] LIBRARY
+  disassembly.py --objdump OBJDUMP [--readelf READELF] LIBRARY
       Fails unless every forwarding member but modfl is the frameless tail
       call to its platform function that the target allows, and fabsl makes
       no call:
@@ -26,9 +26,7 @@
                                        with no frame and the return address
                                        left in rp
 
-  disassembly.py table TARGET=OBJDUMP:LIBRARY ...
-      Prints a Markdown table of each entry point's instruction count and
-      stack frame, one column per target, and the calls the first makes.
+tools/disassembly_table.py prints what it reads as a table.
 """
 import argparse
 import re
@@ -479,47 +477,13 @@ def check_tail_branches(objdump, readelf, library):
     return 1 if errors else 0
 
 
-def table(targets):
-    columns = []
-    for spec in targets:
-        name, _, rest = spec.partition("=")
-        objdump, _, library = rest.partition(":")
-        arch, readelf = architecture(objdump, library), objdump.replace("objdump", "readelf")
-        symbols = {"got": mips_got_entries(readelf, library) if arch == "mips" else None,
-                   "addr32": relocated_by_name(readelf, library, "R_PPC_ADDR32") if arch == "ppc32" else None,
-                   "stubs": hppa_import_stubs(objdump, readelf, library) if arch == "hppa" else None}
-        code = functions(objdump, library)
-        if arch == "sh":
-            code = {function: sh_code(instructions) for function, instructions in code.items()}
-        columns.append((name, code, symbols))
-    print("| entry point | " + " | ".join(f"{name}: instructions (frame bytes)" for name, _, _ in columns)
-          + f" | calls ({columns[0][0]}) |")
-    print("|---|" + "---|" * len(columns) + "---|")
-    for entry in ENTRY_POINTS:
-        cells = []
-        for _, code, _ in columns:
-            instructions = code.get(entry, [])
-            frame = frame_bytes(instructions)
-            cells.append(f"{len(instructions)}" + (f" ({frame})" if frame else ""))
-        first_code, first_symbols = columns[0][1], columns[0][2]
-        print(f"| `{entry}` | " + " | ".join(cells) + " | "
-              + (", ".join(calls(first_code.get(entry, []), **first_symbols)) or "none") + " |")
-    return 0
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    sub = parser.add_subparsers(dest="command", required=True)
-    check = sub.add_parser("check-tail-branches")
-    check.add_argument("--objdump", default="objdump")
-    check.add_argument("--readelf", default="readelf")
-    check.add_argument("library")
-    tab = sub.add_parser("table")
-    tab.add_argument("targets", nargs="+", metavar="TARGET=OBJDUMP:LIBRARY")
+    parser.add_argument("--objdump", default="objdump")
+    parser.add_argument("--readelf", default="readelf")
+    parser.add_argument("library")
     args = parser.parse_args()
-    if args.command == "check-tail-branches":
-        return check_tail_branches(args.objdump, args.readelf, args.library)
-    return table(args.targets)
+    return check_tail_branches(args.objdump, args.readelf, args.library)
 
 
 if __name__ == "__main__":
