@@ -9,19 +9,57 @@
 # itself and did not. With an emulator given, the test programs are
 # registered too.
 #
+# With RUN_TESTS, the toolchain file names its own emulator, as a porter's
+# may: the build must register the test programs and the tests that build
+# the library again (packager_builds among them), and every one must pass.
+#
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DPYTHON=...
 #       -DTOOLCHAIN=toolchains/armhf-gcc.cmake -DTRIPLE=arm-linux-gnueabihf -DEMULATOR=qemu-arm
 #       "-DELF=ELF32,little endian,ARM,vfp-args=VFP registers" [-DPPC32_DEFAULT_LONG_DOUBLE=ON]
 #       -P porter_toolchain.cmake
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DTOOLCHAIN=toolchains/mips-gcc-qemu.cmake -DRUN_TESTS=ON
+#       -P porter_toolchain.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(toolchain ${SOURCE_DIR}/tests/${TOOLCHAIN})
-set(build ${WORK_DIR}/no-emulator)
 file(REMOVE_RECURSE ${WORK_DIR})
 
 function(run)
   execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
+
+# The names of the tests registered in a build directory, from ctest's JSON
+# listing.
+function(registered_tests output_variable build)
+  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --show-only=json-v1 --test-dir ${build} OUTPUT_VARIABLE listing
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(JSON count LENGTH "${listing}" tests)
+  set(names "")
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+      string(JSON name GET "${listing}" tests ${index} name)
+      list(APPEND names ${name})
+    endforeach()
+  endif()
+  set(${output_variable} "${names}" PARENT_SCOPE)
+endfunction()
+
+if(RUN_TESTS)
+  set(build ${WORK_DIR}/build)
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${toolchain})
+  run(${CMAKE_COMMAND} --build ${build})
+  registered_tests(registered ${build})
+  foreach(test platform_test forwarding_test differential_check installed_consumers packager_builds)
+    if(NOT test IN_LIST registered)
+      message(FATAL_ERROR "with the toolchain's emulator, ${test} is not registered (registered: ${registered})")
+    endif()
+  endforeach()
+  run(${CMAKE_CTEST_COMMAND} --output-on-failure --parallel 2 --test-dir ${build})
+  return()
+endif()
+
+set(build ${WORK_DIR}/no-emulator)
 
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR}
                         -DCMAKE_TOOLCHAIN_FILE=${toolchain}
@@ -35,10 +73,7 @@ file(GLOB tests_built ${build}/tests/*_test)
 if(tests_built)
   message(FATAL_ERROR "tests were built without an emulator to run them: ${tests_built}")
 endif()
-execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N WORKING_DIRECTORY ${build} OUTPUT_VARIABLE listed
-                COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCHALL "Test +#[0-9]+: [A-Za-z0-9_]+" registered "${listed}")
-list(TRANSFORM registered REPLACE "Test +#[0-9]+: " "")
+registered_tests(registered ${build})
 if(NOT registered STREQUAL "exported_symbols;tail_branches")
   message(FATAL_ERROR "without an emulator, the registered tests are '${registered}',"
                       " not the checks of the built files (exported_symbols;tail_branches)")
@@ -61,10 +96,9 @@ run(${PYTHON} ${SOURCE_DIR}/tests/checks/disassembly.py
 set(build ${WORK_DIR}/with-emulator)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
     "-DCMAKE_CROSSCOMPILING_EMULATOR=${EMULATOR}\;-L\;/usr/${TRIPLE}")
-execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N WORKING_DIRECTORY ${build} OUTPUT_VARIABLE listed
-                COMMAND_ERROR_IS_FATAL ANY)
-if(NOT listed MATCHES "platform_test" OR NOT listed MATCHES "differential_check")
-  message(FATAL_ERROR "with an emulator, the tests are not registered:\n${listed}")
+registered_tests(registered ${build})
+if(NOT "platform_test" IN_LIST registered OR NOT "differential_check" IN_LIST registered)
+  message(FATAL_ERROR "with an emulator, the tests are not registered (registered: ${registered})")
 endif()
 
 # A bare 32-bit PowerPC toolchain file without -mlong-double-64 builds for
