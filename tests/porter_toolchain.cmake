@@ -15,7 +15,7 @@
 #
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DPYTHON=...
 #       -DTOOLCHAIN=toolchains/armhf-gcc.cmake -DTRIPLE=arm-linux-gnueabihf -DEMULATOR=qemu-arm
-#       "-DELF=ELF32,little endian,ARM,vfp-args=VFP registers" [-DPPC32_DEFAULT_LONG_DOUBLE=ON]
+#       "-DELF=ELFCLASS32,ELFDATA2LSB,EM_ARM,TAG_ABI_VFP_ARGS=1" [-DPPC32_DEFAULT_LONG_DOUBLE=ON]
 #       -P porter_toolchain.cmake
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DTOOLCHAIN=toolchains/mips-gcc-qemu.cmake -DRUN_TESTS=ON
 #       -P porter_toolchain.cmake
@@ -124,7 +124,7 @@ endif()
 run(${CMAKE_COMMAND} --build ${build})
 execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/tests/checks/check_exports.py --readelf powerpc-linux-gnu-readelf
                         --nm powerpc-linux-gnu-nm --shared ${build}/libldshim.so --static ${build}/libldshim.a
-                        --soname libldshim.so.1 "--elf=ELF32,big endian,PowerPC,power-abi-fp=hard float, 64-bit long double"
+                        --soname libldshim.so.1 "--elf=ELFCLASS32,ELFDATA2MSB,EM_PPC,Tag_GNU_Power_ABI_FP=hard float,Tag_GNU_Power_ABI_FP=64-bit long double"
                 OUTPUT_VARIABLE check_output ERROR_VARIABLE check_output RESULT_VARIABLE status)
 message("${check_output}")
 if(status EQUAL 0 OR NOT check_output MATCHES "128-bit IBM long double")

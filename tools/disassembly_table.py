@@ -11,7 +11,8 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "checks"))
 from disassembly import architecture, calls, frame_bytes, functions, hppa_import_stubs, mips_got_entries, \
-    relocated_by_name, sh_code  # noqa: E402
+    sh_code  # noqa: E402
+from elf_file import R_PPC_ADDR32, open_elf, relocated_by_name  # noqa: E402
 from entry_points import ENTRY_POINTS  # noqa: E402
 
 
@@ -20,11 +21,12 @@ def table(targets):
     for spec in targets:
         name, _, rest = spec.partition("=")
         objdump, _, library = rest.partition(":")
-        arch, readelf = architecture(objdump, library), objdump.replace("objdump", "readelf")
+        elf, readelf = open_elf(library), objdump.replace("objdump", "readelf")
+        arch = architecture(elf, library)
         symbols = {"got": mips_got_entries(readelf, library) if arch == "mips" else None,
-                   "addr32": relocated_by_name(readelf, library, "R_PPC_ADDR32") if arch == "ppc32" else None,
-                   "stubs": hppa_import_stubs(objdump, readelf, library) if arch == "hppa" else None}
-        code = functions(objdump, library)
+                   "addr32": relocated_by_name(elf, R_PPC_ADDR32) if arch == "ppc32" else None,
+                   "stubs": hppa_import_stubs(objdump, elf, library) if arch == "hppa" else None}
+        code = functions(objdump, elf, library)
         if arch == "sh":
             code = {function: sh_code(instructions) for function, instructions in code.items()}
         columns.append((name, code, symbols))

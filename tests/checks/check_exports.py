@@ -2,26 +2,30 @@
 """Checks the interface of the built library from its files.
 
 The shared library's dynamic symbol table must define exactly the library's
-entry points, each a GLOBAL FUNC with DEFAULT visibility in the version
-LDSHIM_1, and that version's own definition, and import only the twenty-one
-platform functions, the C runtime's own hooks and the C library's hardening
-hooks (the stack protector's); it must need no
-library but the platform's math and C libraries (and, with --sanitized, the
-sanitizer's runtime), carry a SONAME, have no text
-relocations, and be linked with full RELRO (bound at load time, and every
-table the loader fills, and every word a dynamic relocation writes, inside
-GNU_RELRO). Given --elf, its ELF header must match: the target's class, byte
-order and machine, and the ABI variant on ARM, MIPS, PowerPC, PA-RISC and
-SuperH. The static
-archive must define exactly the same functions, and its index (what the
-linker searches) must name every one.
+entry points, each a global function with default visibility whose default
+version is LDSHIM_1, and that version's own definition, and import only the
+twenty-one platform functions, the C runtime's own hooks and the C library's
+hardening hooks (the stack protector's); it must need no library but the
+platform's math and C libraries (and, with --sanitized, the sanitizer's
+runtime), carry a SONAME, have no text relocations, and be linked with full
+RELRO (bound at load time, and every table the loader fills, and every word a
+dynamic relocation writes, inside GNU_RELRO). Given --elf, its ELF header must
+match (see check_elf). The static archive must define exactly the same
+functions, and its index (what the linker searches) must name every one.
+
+The shared library is read through pyelftools; readelf only for the PowerPC
+attribute, which pyelftools does not read, and nm for the archive.
 """
 import argparse
 import re
 import subprocess
 import sys
 
+from elftools.elf.constants import P_FLAGS, SH_FLAGS
+from elftools.elf.enums import ENUM_DT_FLAGS, ENUM_DT_FLAGS_1, ENUM_E_MACHINE
+
 import entry_points
+from elf_file import dynamic_relocations, open_elf, relocation_type_name
 
 ENTRY_POINTS = set(entry_points.ENTRY_POINTS)
 PLATFORM_FUNCTIONS = {name[:-1] for name in entry_points.FORWARDING}
@@ -45,31 +49,55 @@ SANITIZER_NEEDED = ("libasan.so", "libubsan.so", "libtsan.so")
 SANITIZER_HOOKS = ("__asan_", "__ubsan_", "__tsan_")
 # Tables the dynamic loader fills, which full RELRO makes read-only.
 RELOCATED_TABLES = [".got", ".got.plt", ".plt", ".got2", ".data.rel.ro", ".dynamic"]
+# The bit of a symbol's version index that marks a version other than its
+# default one (readelf's name@VERSION rather than name@@VERSION).
+VERSYM_HIDDEN = 0x8000
 
 
 def run(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
 
-def check_shared(readelf, path, sanitized, errors):
+def defined_versions(elf):
+    """The version each dynamic symbol is defined in: symbol index ->
+    (version name, whether it is the symbol's default version); no entry
+    for unversioned and imported symbols."""
+    versym = next(elf.iter_sections(type="SHT_GNU_versym"), None)
+    verdef = next(elf.iter_sections(type="SHT_GNU_verdef"), None)
+    versions = {}
+    if versym is None or verdef is None:
+        return versions
+    for n in range(versym.num_symbols()):
+        index = versym.get_symbol(n).entry["ndx"]
+        if isinstance(index, str):  # VER_NDX_LOCAL or VER_NDX_GLOBAL: unversioned
+            continue
+        found = verdef.get_version(index & ~VERSYM_HIDDEN)
+        if found is not None:
+            _, names = found
+            versions[n] = (next(names).name, not index & VERSYM_HIDDEN)
+    return versions
+
+
+def check_shared(elf, path, sanitized, errors):
     defined, imported = {}, set()
-    for line in run(readelf, "--dyn-syms", "--wide", path).splitlines():
-        fields = line.split()
-        # Num: Value Size Type Bind Vis Ndx Name
-        if len(fields) < 8 or not fields[0].endswith(":") or not fields[0][:-1].isdigit():
+    versions = defined_versions(elf)
+    for n, symbol in enumerate(next(elf.iter_sections(type="SHT_DYNSYM")).iter_symbols()):
+        if n == 0:
+            continue  # the null symbol
+        name, kind, bind = symbol.name, symbol["st_info"]["type"], symbol["st_info"]["bind"]
+        visibility, section = symbol["st_other"]["visibility"], symbol["st_shndx"]
+        if section == "SHN_UNDEF":
+            imported.add(name)
             continue
-        kind, bind, visibility, section, name = fields[3], fields[4], fields[5], fields[6], fields[7]
-        if section == "UND":
-            imported.add(name.split("@")[0])
-            continue
-        if bind == "LOCAL" and kind in ("SECTION", "NOTYPE"):
+        if bind == "STB_LOCAL" and kind in ("STT_SECTION", "STT_NOTYPE"):
             continue  # the linker's local section symbols
-        base, _, version = name.partition("@@")
-        if name in (VERSION, f"{VERSION}@@{VERSION}") and (kind, bind, section) == ("OBJECT", "GLOBAL", "ABS"):
-            continue  # the version's own definition (llvm-readelf adds its version)
-        if base in ENTRY_POINTS and version != VERSION:
-            errors.append(f"{path}: {name} is not in the version {VERSION} (as {base}@@{VERSION})")
-        defined[base.split("@")[0]] = (kind, bind, visibility)
+        version, default = versions.get(n, (None, False))
+        if name == VERSION and (kind, bind, section) == ("STT_OBJECT", "STB_GLOBAL", "SHN_ABS"):
+            continue  # the version's own definition
+        if name in ENTRY_POINTS and (version, default) != (VERSION, True):
+            got = f"{name}@{version}, not its default version" if version else f"{name}, unversioned"
+            errors.append(f"{path}: {got}: not in the version {VERSION} (as {name}@@{VERSION})")
+        defined[name] = (kind, bind, visibility)
     for name in sorted(imported - PLATFORM_FUNCTIONS - C_RUNTIME_HOOKS - HARDENING_HOOKS):
         if sanitized and name.startswith(SANITIZER_HOOKS):
             continue
@@ -82,18 +110,24 @@ def check_shared(readelf, path, sanitized, errors):
     for name in sorted(ENTRY_POINTS - set(defined)):
         errors.append(f"{path}: does not export {name}")
     for name in sorted(ENTRY_POINTS & set(defined)):
-        if defined[name] != ("FUNC", "GLOBAL", "DEFAULT"):
-            errors.append(f"{path}: {name} is {defined[name]}, not FUNC GLOBAL DEFAULT")
+        if defined[name] != ("STT_FUNC", "STB_GLOBAL", "STV_DEFAULT"):
+            errors.append(f"{path}: {name} is {defined[name]}, not STT_FUNC STB_GLOBAL STV_DEFAULT")
 
-    dynamic = run(readelf, "--dynamic", "--wide", path)
-    needed, soname = set(), None
-    for line in dynamic.splitlines():
-        if "(NEEDED)" in line:
-            needed.add(line.split("[")[1].rstrip("]"))
-        elif "(SONAME)" in line:
-            soname = line.split("[")[1].rstrip("]")
-        elif "TEXTREL" in line:
-            errors.append(f"{path}: has text relocations: {line.strip()}")
+    needed, soname, flags, flags_1 = set(), None, 0, 0
+    for tag in next(elf.iter_sections(type="SHT_DYNAMIC")).iter_tags():
+        kind = tag.entry.d_tag
+        if kind == "DT_NEEDED":
+            needed.add(tag.needed)
+        elif kind == "DT_SONAME":
+            soname = tag.soname
+        elif kind == "DT_FLAGS":
+            flags = tag.entry.d_val
+        elif kind == "DT_FLAGS_1":
+            flags_1 = tag.entry.d_val
+        elif kind == "DT_TEXTREL":
+            errors.append(f"{path}: has text relocations (DT_TEXTREL)")
+    if flags & ENUM_DT_FLAGS["DF_TEXTREL"]:
+        errors.append(f"{path}: has text relocations (DF_TEXTREL)")
     for library in sorted(needed - ALLOWED_NEEDED):
         if sanitized and library.startswith(SANITIZER_NEEDED):
             continue
@@ -102,97 +136,59 @@ def check_shared(readelf, path, sanitized, errors):
         errors.append(f"{path}: needs {library}")
     if soname is None:
         errors.append(f"{path}: has no SONAME")
-    if not re.search(r"\(FLAGS\)\s.*BIND_NOW", dynamic) and not re.search(r"\(FLAGS_1\)\s.*\bNOW\b", dynamic):
-        errors.append(f"{path}: not bound at load time (no BIND_NOW or FLAGS_1 NOW)")
+    if not flags & ENUM_DT_FLAGS["DF_BIND_NOW"] and not flags_1 & ENUM_DT_FLAGS_1["DF_1_NOW"]:
+        errors.append(f"{path}: not bound at load time (no DF_BIND_NOW or DF_1_NOW)")
     return soname
 
 
 # Tables that a platform's linker places outside GNU_RELRO whatever it is
-# told; the check reports them instead of failing. BIND_NOW still fills them
-# completely at load time. The MIPS linker places the GOT, addressed from
-# $gp, after the RELRO segment. The PA-RISC linker's script puts .data, then
-# .plt (the function descriptors the loader fills) and .got after the end of
-# RELRO, in one writable and executable segment, and the SuperH linker's
-# puts .got there; no option of either moves them (-z separate-code and the
-# page-size options change nothing), and Debian's own libm for each is laid
-# out the same way.
-WRITABLE_BY_LINKER = {"MIPS": {".got"}, "HPPA": {".plt", ".got"}, "Renesas / SuperH SH": {".got"}}
+# told, by ELF machine; the check reports them instead of failing. BIND_NOW
+# still fills them completely at load time. The MIPS linker places the GOT,
+# addressed from $gp, after the RELRO segment. The PA-RISC linker's script
+# puts .data, then .plt (the function descriptors the loader fills) and .got
+# after the end of RELRO, in one writable and executable segment, and the
+# SuperH linker's puts .got there; no option of either moves them
+# (-z separate-code and the page-size options change nothing), and Debian's
+# own libm for each is laid out the same way.
+WRITABLE_BY_LINKER = {"EM_MIPS": {".got"}, "EM_PARISC": {".plt", ".got"}, "EM_SH": {".got"}}
 
 
-def sections(readelf, path):
-    """(name, start, size, flags) of each section with an address."""
-    result = []
-    for line in run(readelf, "--section-headers", "--wide", path).splitlines():
-        m = re.match(r"\s*\[\s*\d+\]\s+(\S+)\s+\S+\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)\s+\S+\s+(\S*)", line)
-        if m and int(m.group(2), 16):
-            result.append((m.group(1), int(m.group(2), 16), int(m.group(3), 16), m.group(4)))
-    return result
-
-
-def dynamic_relocations(readelf, path):
-    """(offset, type, symbol) of each dynamic relocation, packed relative
-    ones (-z pack-relative-relocs) included."""
-    result, packed = [], False
-    for line in run(readelf, "--relocs", "--wide", path).splitlines():
-        if line.startswith("Relocation section"):
-            packed = ".relr" in line
-            continue
-        fields = line.split()
-        if packed:
-            # "0001fe48 ..." lines of addresses, or "Index: Entry Address Symbolic Address" tables.
-            for field in fields:
-                if re.fullmatch(r"[0-9a-f]{8}|[0-9a-f]{16}", field):
-                    result.append((int(field, 16), "RELR", ""))
-                    break
-        elif len(fields) >= 3 and re.fullmatch(r"[0-9a-f]+", fields[0]) and fields[2].startswith("R_"):
-            if fields[2].endswith("_NONE"):
-                continue  # writes nothing (MIPS starts its table with one)
-            symbol = fields[4] if len(fields) >= 5 and not fields[3].startswith("+") else ""
-            result.append((int(fields[0], 16), fields[2], symbol.split("@")[0]))
-    return result
-
-
-def c_runtime_self_pointers(readelf, path):
+def c_runtime_self_pointers(elf):
     """Addresses of the C runtime's __dso_handle (a pointer to itself, in
     .data, which the loader relocates by the load address)."""
-    addresses = set()
-    for line in run(readelf, "--syms", "--wide", path).splitlines():
-        fields = line.split()
-        if len(fields) >= 8 and fields[7] == "__dso_handle":
-            addresses.add(int(fields[1], 16))
-    return addresses
+    symbols = elf.get_section_by_name(".symtab")
+    return {symbol["st_value"] for symbol in symbols.get_symbol_by_name("__dso_handle") or []} if symbols else set()
 
 
-def check_relro(readelf, path, machine, sanitized, errors, notes):
+def check_relro(elf, path, sanitized, errors, notes):
     """Each table the loader fills lies inside the GNU_RELRO segment, or is
     not writable at all; so does every word a dynamic relocation writes."""
-    relro = None
-    program_headers = run(readelf, "--program-headers", "--wide", path).splitlines()
-    for line in program_headers:
-        fields = line.split()
-        if fields and fields[0] == "GNU_RELRO":
-            relro = (int(fields[2], 16), int(fields[2], 16) + int(fields[5], 16))
+    relro = next(((segment["p_vaddr"], segment["p_vaddr"] + segment["p_memsz"])
+                  for segment in elf.iter_segments(type="PT_GNU_RELRO")), None)
     if relro is None:
         errors.append(f"{path}: has no GNU_RELRO segment")
         return
-    exempt = next((names for prefix, names in WRITABLE_BY_LINKER.items() if machine.startswith(prefix)), set())
-    all_sections = sections(readelf, path)
+    machine = elf["e_machine"]
+    exempt = WRITABLE_BY_LINKER.get(machine, set())
+    all_sections = [(section.name, section["sh_addr"], section["sh_size"], section["sh_flags"])
+                    for section in elf.iter_sections() if section["sh_addr"]]
     for name, start, size, flags in all_sections:
-        if name not in RELOCATED_TABLES or "W" not in flags or (relro[0] <= start and start + size <= relro[1]):
+        if (name not in RELOCATED_TABLES or not flags & SH_FLAGS.SHF_WRITE
+                or (relro[0] <= start and start + size <= relro[1])):
             continue
         if name in exempt:
             notes.append(f"{path}: the {machine} linker keeps {name} writable, outside GNU_RELRO")
             continue
         errors.append(f"{path}: {name} (0x{start:x}, 0x{size:x} bytes) is writable outside GNU_RELRO")
-    for line in program_headers:
-        m = re.match(r"\s*LOAD\s+(?:0x[0-9a-f]+\s+){5}(.+?)\s+0x[0-9a-f]+$", line)
-        if m and "W" in m.group(1) and "E" in m.group(1):
+    for segment in elf.iter_segments(type="PT_LOAD"):
+        if segment["p_flags"] & P_FLAGS.PF_W and segment["p_flags"] & P_FLAGS.PF_X:
             if ".plt" in exempt:  # a PLT the loader writes, in the same segment as code
                 notes.append(f"{path}: the {machine} linker leaves a writable and executable segment")
             else:
-                errors.append(f"{path}: a LOAD segment is writable and executable: {line.strip()}")
-    self_pointers = c_runtime_self_pointers(readelf, path)
-    for offset, kind, symbol in dynamic_relocations(readelf, path):
+                errors.append(f"{path}: the LOAD segment at 0x{segment['p_vaddr']:x} (0x{segment['p_memsz']:x} bytes)"
+                              " is writable and executable")
+    self_pointers = c_runtime_self_pointers(elf)
+    for offset, kind, symbol in dynamic_relocations(elf):
         if relro[0] <= offset < relro[1] or offset in self_pointers:
             continue
         section = next((n for n, start, size, _ in all_sections if start <= offset < start + size), "no section")
@@ -200,49 +196,62 @@ def check_relro(readelf, path, machine, sanitized, errors, notes):
             continue  # the sanitizer's descriptions of the library's globals
         if section in exempt:
             continue  # reported above
-        errors.append(f"{path}: {kind} {symbol or ''} at 0x{offset:x} ({section}) is written outside GNU_RELRO")
+        errors.append(f"{path}: {relocation_type_name(elf, kind)} {symbol} at 0x{offset:x} ({section})"
+                      " is written outside GNU_RELRO")
 
 
-def elf_header(readelf, path):
-    header = run(readelf, "--file-header", "--wide", path)
-    fields = dict(re.findall(r"^\s*([A-Za-z ]+):\s+(.*)$", header, re.MULTILINE))
-    byte_order = "big endian" if "big endian" in fields.get("Data", "") else "little endian"
-    return fields.get("Class", ""), byte_order, fields.get("Machine", ""), fields.get("Flags", "")
+def arm_attributes(elf):
+    """The ARM build attributes of the file (the "aeabi" ones): name -> value."""
+    attributes = {}
+    for section in elf.iter_sections(type="SHT_ARM_ATTRIBUTES"):
+        for subsection in section.iter_subsections("aeabi"):
+            for subsubsection in subsection.iter_subsubsections():
+                attributes.update((a.tag, a.value) for a in subsubsection.iter_attributes())
+    return attributes
 
 
-def check_elf(readelf, path, header, expected, errors):
-    """header: elf_header()'s; expected: "class,byte order,machine[,FACT...]",
-    each FACT one of vfp-args=VALUE (ARM), flag=FLAG (MIPS, PA-RISC, SuperH) or
-    power-abi-fp=VALUE (PowerPC); a VALUE may itself contain commas."""
-    wanted = []
-    for piece in expected.split(","):
-        if len(wanted) > 3 and "=" not in piece:
-            wanted[-1] += "," + piece
-        else:
-            wanted.append(piece)
-    elf_class, byte_order, machine, flags = header
-    for what, got, want in (("class", elf_class, wanted[0]), ("byte order", byte_order, wanted[1]),
-                            ("machine", machine, wanted[2])):
+def machine_number(name):
+    """An EM_* name as pyelftools spells it, or a number, as a number."""
+    return int(name, 0) if name[:1].isdigit() else ENUM_E_MACHINE.get(name, name)
+
+
+def check_elf(elf, readelf, path, expected, errors):
+    """expected: "CLASS,DATA,MACHINE[,FACT...]", the format of the last
+    column of the target table in cmake/linux-cross.cmake: the ELF class and
+    data encoding as pyelftools names them (ELFCLASS32, ELFDATA2MSB), the
+    machine as an EM_* name or its number, and each FACT one of
+      e_flags&MASK=VALUE          the header's flags under MASK (numbers)
+      TAG_...=N                   an ARM build attribute, named as pyelftools
+                                  names it; an absent one is 0
+      Tag_GNU_Power_ABI_FP=PART   one of the comma-separated parts readelf
+                                  prints for the PowerPC float-ABI attribute"""
+    elf_class, data, machine, *facts = expected.split(",")
+    header = elf.header
+    for what, got, want in (("class", header["e_ident"]["EI_CLASS"], elf_class),
+                            ("data encoding", header["e_ident"]["EI_DATA"], data)):
         if got != want:
-            errors.append(f"{path}: ELF {what} is {got!r}, expected {want!r}")
-    for extra in wanted[3:]:
-        key, _, value = extra.partition("=")
-        if key == "vfp-args":
-            m = re.search(r"Tag_ABI_VFP_args:\s*(.*)", run(readelf, "--arch-specific", path))
-            got = m.group(1).strip() if m else "absent"
-            if got != value:
-                errors.append(f"{path}: Tag_ABI_VFP_args is {got!r}, expected {value!r}")
-        elif key == "power-abi-fp":
-            # The long-double format and float ABI the objects were built for.
+            errors.append(f"{path}: ELF {what} is {got}, expected {want}")
+    if machine_number(header["e_machine"]) != machine_number(machine):
+        errors.append(f"{path}: ELF machine is {header['e_machine']}, expected {machine}")
+    for fact in facts:
+        key, _, value = fact.partition("=")
+        if key.startswith("e_flags&"):
+            mask, want = int(key[len("e_flags&"):], 0), int(value, 0)
+            if header["e_flags"] & mask != want:
+                errors.append(f"{path}: ELF flags 0x{header['e_flags']:x} under the mask 0x{mask:x} are"
+                              f" 0x{header['e_flags'] & mask:x}, expected 0x{want:x}")
+        elif key.startswith("TAG_"):
+            got = arm_attributes(elf).get(key, 0)
+            if got != int(value, 0):
+                errors.append(f"{path}: the ARM attribute {key} is {got}, expected {value}")
+        elif key == "Tag_GNU_Power_ABI_FP":
+            # The float ABI and long-double format the objects were built for.
             m = re.search(r"Tag_GNU_Power_ABI_FP:\s*(.*)", run(readelf, "--arch-specific", path))
             got = m.group(1).strip() if m else "absent"
-            if got != value:
-                errors.append(f"{path}: Tag_GNU_Power_ABI_FP is {got!r}, expected {value!r}")
-        elif key == "flag":
-            if value not in [f.strip() for f in flags.split(",")]:
-                errors.append(f"{path}: ELF flags {flags!r} lack {value!r}")
+            if value not in [part.strip() for part in got.split(",")]:
+                errors.append(f"{path}: Tag_GNU_Power_ABI_FP is {got!r}, not {value!r}")
         else:
-            errors.append(f"--elf: unknown fact {extra!r}")
+            errors.append(f"--elf: unknown fact {fact!r}")
 
 
 def check_static(nm, path, errors):
@@ -273,24 +282,24 @@ def check_static(nm, path, errors):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--readelf", required=True)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--readelf", default="readelf", help="for the PowerPC attribute")
     parser.add_argument("--nm", required=True)
     parser.add_argument("--shared", required=True)
     parser.add_argument("--static", required=True)
     parser.add_argument("--soname", required=True)
-    parser.add_argument("--elf", default="", help="expected ELF header: class,byte order,machine[,fact]")
+    parser.add_argument("--elf", default="", help="expected ELF header: CLASS,DATA,MACHINE[,FACT...] (see check_elf)")
     parser.add_argument("--sanitized", action="store_true", help="allow a sanitizer's runtime and hooks")
     args = parser.parse_args()
 
     errors, notes = [], []
-    soname = check_shared(args.readelf, args.shared, args.sanitized, errors)
+    elf = open_elf(args.shared)
+    soname = check_shared(elf, args.shared, args.sanitized, errors)
     if soname is not None and soname != args.soname:
         errors.append(f"{args.shared}: SONAME is {soname}, expected {args.soname}")
-    header = elf_header(args.readelf, args.shared)
-    check_relro(args.readelf, args.shared, header[2], args.sanitized, errors, notes)
+    check_relro(elf, args.shared, args.sanitized, errors, notes)
     if args.elf:
-        check_elf(args.readelf, args.shared, header, args.elf, errors)
+        check_elf(elf, args.readelf, args.shared, args.elf, errors)
     else:
         notes.append("ELF header not checked: this build names no expected target")
     check_static(args.nm, args.static, errors)
