@@ -14,14 +14,16 @@
 # the processor),
 # as are Fedora's -specs files, which this machine lacks.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_DIR=... -DTARGET_TRIPLE=<the compiler's target> -DPYTHON=...
-#       -DREADELF=... -DNM=... -DOBJDUMP=... -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF -DEXTRA_FLAGS=...
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_DIR=... -DTARGET_TRIPLE=<the compiler's target>
+#       -DLDSHIM_PYTHON=... -DLDSHIM_CHECK_READELF=... -DLDSHIM_CHECK_NM=... -DLDSHIM_CHECK_OBJDUMP=...
+#       -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF -DEXTRA_FLAGS=...
 #       and the target's arguments (see target_script.cmake) -P packager_builds.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/checks/commands.cmake)
 
 # Debian: what dpkg-buildflags gives a package that asks for LTO and every
 # hardening feature, for the target's Debian architecture (from its triple;
@@ -77,11 +79,11 @@ foreach(distribution debian ubuntu fedora yocto)
       -DLDSHIM_BUILD_TESTS=OFF)
   run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
 
-  run(${PYTHON} ${SOURCE_DIR}/tests/checks/check_exports.py --readelf ${READELF} --nm ${NM}
-      --shared ${build}/libldshim.so --static ${build}/libldshim.a --soname libldshim.so.1 "--elf=${EXPECTED_ELF}")
+  ldshim_exports_check(command ${build}/libldshim.so ${build}/libldshim.a libldshim.so.1 "${EXPECTED_ELF}")
+  run(${command})
   if(TAIL_BRANCHES)
-    run(${PYTHON} ${SOURCE_DIR}/tests/checks/disassembly.py --objdump ${OBJDUMP} --readelf ${READELF}
-        ${build}/libldshim.so)
+    ldshim_tail_branches_check(command ${build}/libldshim.so)
+    run(${command})
   endif()
 
   # The loader must take the packager's library, not this build's.
