@@ -95,8 +95,8 @@ def check_shared(elf, path, sanitized, errors):
         if name == VERSION and (kind, bind, section) == ("STT_OBJECT", "STB_GLOBAL", "SHN_ABS"):
             continue  # the version's own definition
         if name in ENTRY_POINTS and (version, default) != (VERSION, True):
-            got = f"{name}@{version}, not its default version" if version else f"{name}, unversioned"
-            errors.append(f"{path}: {got}: not in the version {VERSION} (as {name}@@{VERSION})")
+            got = f"{name}@@{version}" if default else f"{name}@{version}" if version else f"{name} (unversioned)"
+            errors.append(f"{path}: exports {got}, not {name}@@{VERSION}")
         defined[name] = (kind, bind, visibility)
     for name in sorted(imported - PLATFORM_FUNCTIONS - C_RUNTIME_HOOKS - HARDENING_HOOKS):
         if sanitized and name.startswith(SANITIZER_HOOKS):
@@ -196,7 +196,8 @@ def check_relro(elf, path, sanitized, errors, notes):
             continue  # the sanitizer's descriptions of the library's globals
         if section in exempt:
             continue  # reported above
-        errors.append(f"{path}: {relocation_type_name(elf, kind)} {symbol} at 0x{offset:x} ({section})"
+        against = f" against {symbol}" if symbol else ""
+        errors.append(f"{path}: {relocation_type_name(elf, kind)}{against} at 0x{offset:x} ({section})"
                       " is written outside GNU_RELRO")
 
 
