@@ -8,23 +8,36 @@
 #
 # Each row: triple, CMAKE_SYSTEM_PROCESSOR, qemu-user emulator, compiler flags
 # that differ from the compiler's defaults, and what the built library's ELF
-# header must say, which the interface test checks: class, byte order,
-# machine and one more fact where the ABI has variants: on ARM the
-# Tag_ABI_VFP_args attribute ("VFP registers" where doubles are passed in VFP
-# registers, "absent" for the soft-float convention), on MIPS the ABI flag,
-# on PowerPC the Tag_GNU_Power_ABI_FP attribute (float ABI and long double),
-# on PA-RISC the architecture level and on SuperH the processor, as readelf
-# prints them among the header's flags. A row with no emulator builds the
-# library and runs only the checks that read the built files (sh4: qemu-sh4
-# cannot run the target's dynamically linked programs).
+# header must say, which the interface test checks (tests/checks/
+# check_exports.py reads it through pyelftools). That last column is
+# CLASS,DATA,MACHINE[,FACT...]: the class and data encoding as pyelftools
+# names them (ELFCLASS32; ELFDATA2MSB for big-endian, ELFDATA2LSB for
+# little-endian), the machine as an EM_* name from pyelftools or its number
+# (EM_ARC_COMPACT2 or 195), and where the ABI has variants one or more facts:
+#   e_flags&MASK=VALUE         the header's flags under MASK, e.g. the MIPS
+#                              ABI field (0xf000) is o32 (0x1000), the
+#                              PA-RISC architecture level (0xffff) is 1.1
+#                              (0x0210), the SuperH processor (0x1f) is
+#                              sh2a-or-sh4 (0x17);
+#   TAG_ABI_VFP_ARGS=N         an ARM build attribute, named as pyelftools
+#                              names it, absent counting as 0: 1 where doubles
+#                              are passed in VFP registers, 0 for the
+#                              soft-float convention;
+#   Tag_GNU_Power_ABI_FP=PART  one of the comma-separated parts readelf prints
+#                              for the PowerPC float-ABI attribute (pyelftools
+#                              does not read it): the float ABI and the long
+#                              double, a fact each.
+# A row with no emulator builds the library and runs only the checks that
+# read the built files (sh4: qemu-sh4 cannot run the target's dynamically
+# linked programs).
 set(LDSHIM_CROSS_TARGETS
-    "powerpc-linux-gnu|powerpc|qemu-ppc|-mlong-double-64 -mhard-float|ELF32,big endian,PowerPC,power-abi-fp=hard float, 64-bit long double"
-    "arm-linux-gnueabihf|arm|qemu-arm||ELF32,little endian,ARM,vfp-args=VFP registers"
-    "arm-linux-gnueabi|arm|qemu-arm||ELF32,little endian,ARM,vfp-args=absent"
-    "mips-linux-gnu|mips|qemu-mips||ELF32,big endian,MIPS R3000,flag=o32"
-    "mipsel-linux-gnu|mipsel|qemu-mipsel||ELF32,little endian,MIPS R3000,flag=o32"
-    "hppa-linux-gnu|hppa|qemu-hppa||ELF32,big endian,HPPA,flag=PA-RISC 1.1"
-    "sh4-linux-gnu|sh4|||ELF32,little endian,Renesas / SuperH SH,flag=sh2a-or-sh4")
+    "powerpc-linux-gnu|powerpc|qemu-ppc|-mlong-double-64 -mhard-float|ELFCLASS32,ELFDATA2MSB,EM_PPC,Tag_GNU_Power_ABI_FP=hard float,Tag_GNU_Power_ABI_FP=64-bit long double"
+    "arm-linux-gnueabihf|arm|qemu-arm||ELFCLASS32,ELFDATA2LSB,EM_ARM,TAG_ABI_VFP_ARGS=1"
+    "arm-linux-gnueabi|arm|qemu-arm||ELFCLASS32,ELFDATA2LSB,EM_ARM,TAG_ABI_VFP_ARGS=0"
+    "mips-linux-gnu|mips|qemu-mips||ELFCLASS32,ELFDATA2MSB,EM_MIPS,e_flags&0xf000=0x1000"
+    "mipsel-linux-gnu|mipsel|qemu-mipsel||ELFCLASS32,ELFDATA2LSB,EM_MIPS,e_flags&0xf000=0x1000"
+    "hppa-linux-gnu|hppa|qemu-hppa||ELFCLASS32,ELFDATA2MSB,EM_PARISC,e_flags&0xffff=0x0210"
+    "sh4-linux-gnu|sh4|||ELFCLASS32,ELFDATA2LSB,EM_SH,e_flags&0x1f=0x17")
 
 set(LDSHIM_TARGET "" CACHE STRING "Target triple, one of those in cmake/linux-cross.cmake")
 set(LDSHIM_COMPILER gcc CACHE STRING "gcc: Debian's <triple>-gcc and <triple>-g++; clang (or clang-<version>): clang and clang++ (of that version) for <triple>")

@@ -157,110 +157,109 @@ inline std::vector<Pair> hypot_pairs(long long random_count, std::uint64_t seed)
 // The comparisons. Arguments are read through volatile inside each observed
 // call, so that conversions and their flags fall inside the window.
 
-// Observes the library's call and the reference's for the k-th input, both
-// from the k-th start state, and records whether they differ.
-template <typename Library, typename Reference>
-void compare_from_start(std::size_t k, const std::string &input, Library library, Reference reference,
-                        Differences &d) {
-  const Outcome from_library = observe(library, start_state(k));
-  const Outcome from_reference = observe(reference, start_state(k));
-  d.check(input, from_library, from_reference);
+inline std::string describe(long double x) { return hex(x); }
+inline std::string describe(const Pair &p) { return hex(p.first) + ", " + hex(p.second); }
+inline std::string describe(const std::pair<long double, int> &p) { return hex(p.first) + ", " + std::to_string(p.second); }
+
+// Whether a NaN result must have the reference's bits, or any NaN will do.
+enum class NanResults { kSameBits, kAnyNan };
+
+// For each input, observes the library's call and the reference's, both from
+// the input's start state, and records whether they differ. Each call is
+// given the input and the place for a second result (frexp's exponent,
+// modf's integral part).
+template <typename Input, typename Library, typename Reference>
+void compare_each(const std::vector<Input> &inputs, Library library, Reference reference, Differences &d,
+                  NanResults nans = NanResults::kSameBits) {
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    const Input &input = inputs[k];
+    Outcome from_library = observe([&](long double &second) { return library(input, second); }, start_state(k));
+    const Outcome from_reference =
+        observe([&](long double &second) { return reference(input, second); }, start_state(k));
+    if (nans == NanResults::kAnyNan && std::isnan(from_library.result) && std::isnan(from_reference.result)) {
+      from_library.result = from_reference.result;
+    }
+    d.check(describe(input), from_library, from_reference);
+  }
 }
 
 inline void compare(const Unary &f, const std::vector<long double> &inputs, Differences &d) {
-  for (std::size_t k = 0; k < inputs.size(); ++k) {
-    const long double x = inputs[k];
-    compare_from_start(
-        k, hex(x),
-        [&](long double &) {
-          volatile long double arg = x;
-          return f.library(arg);
-        },
-        [&](long double &) {
-          volatile long double arg = x;
-          return static_cast<long double>(f.platform(static_cast<double>(arg)));
-        },
-        d);
-  }
+  compare_each(
+      inputs,
+      [&](long double x, long double &) {
+        volatile long double arg = x;
+        return f.library(arg);
+      },
+      [&](long double x, long double &) {
+        volatile long double arg = x;
+        return static_cast<long double>(f.platform(static_cast<double>(arg)));
+      },
+      d);
 }
 
 inline void compare(const Binary &f, const std::vector<Pair> &inputs, Differences &d) {
-  for (std::size_t k = 0; k < inputs.size(); ++k) {
-    const long double x = inputs[k].first;  // plain variables: the lambdas capture them
-    const long double y = inputs[k].second;
-    compare_from_start(
-        k, hex(x) + ", " + hex(y),
-        [&](long double &) {
-          volatile long double a = x, b = y;
-          return f.library(a, b);
-        },
-        [&](long double &) {
-          volatile long double a = x, b = y;
-          return static_cast<long double>(f.platform(static_cast<double>(a), static_cast<double>(b)));
-        },
-        d);
-  }
+  compare_each(
+      inputs,
+      [&](const Pair &p, long double &) {
+        volatile long double a = p.first, b = p.second;
+        return f.library(a, b);
+      },
+      [&](const Pair &p, long double &) {
+        volatile long double a = p.first, b = p.second;
+        return static_cast<long double>(f.platform(static_cast<double>(a), static_cast<double>(b)));
+      },
+      d);
 }
 
 inline void compare_frexpl(const std::vector<long double> &inputs, Differences &d) {
-  for (std::size_t k = 0; k < inputs.size(); ++k) {
-    const long double x = inputs[k];
-    compare_from_start(
-        k, hex(x),
-        [&](long double &exponent_out) {
-          volatile long double arg = x;
-          int exponent = INT_MIN;
-          const long double r = lib::frexpl(arg, &exponent);
-          exponent_out = exponent;
-          return r;
-        },
-        [&](long double &exponent_out) {
-          volatile long double arg = x;
-          int exponent = INT_MIN;
-          const long double r = frexp(static_cast<double>(arg), &exponent);
-          exponent_out = exponent;
-          return r;
-        },
-        d);
-  }
+  compare_each(
+      inputs,
+      [](long double x, long double &exponent_out) {
+        volatile long double arg = x;
+        int exponent = INT_MIN;
+        const long double r = lib::frexpl(arg, &exponent);
+        exponent_out = exponent;
+        return r;
+      },
+      [](long double x, long double &exponent_out) {
+        volatile long double arg = x;
+        int exponent = INT_MIN;
+        const long double r = frexp(static_cast<double>(arg), &exponent);
+        exponent_out = exponent;
+        return r;
+      },
+      d);
 }
 
 inline void compare_ldexpl(const std::vector<std::pair<long double, int>> &inputs, Differences &d) {
-  for (std::size_t k = 0; k < inputs.size(); ++k) {
-    const long double x = inputs[k].first;  // plain variables: the lambdas capture them
-    const int n = inputs[k].second;
-    compare_from_start(
-        k, hex(x) + ", " + std::to_string(n),
-        [&](long double &) {
-          volatile long double arg = x;
-          return lib::ldexpl(arg, n);
-        },
-        [&](long double &) {
-          volatile long double arg = x;
-          return static_cast<long double>(ldexp(static_cast<double>(arg), n));
-        },
-        d);
-  }
+  compare_each(
+      inputs,
+      [](const std::pair<long double, int> &p, long double &) {
+        volatile long double arg = p.first;
+        return lib::ldexpl(arg, p.second);
+      },
+      [](const std::pair<long double, int> &p, long double &) {
+        volatile long double arg = p.first;
+        return static_cast<long double>(ldexp(static_cast<double>(arg), p.second));
+      },
+      d);
 }
 
 inline void compare_modfl(const std::vector<long double> &inputs, Differences &d) {
-  for (std::size_t k = 0; k < inputs.size(); ++k) {
-    const long double x = inputs[k];
-    compare_from_start(
-        k, hex(x),
-        [&](long double &integral_out) {
-          volatile long double arg = x;
-          return lib::modfl(arg, &integral_out);
-        },
-        [&](long double &integral_out) {
-          volatile long double arg = x;
-          double integral = 0;
-          const long double r = modf(static_cast<double>(arg), &integral);
-          integral_out = integral;
-          return r;
-        },
-        d);
-  }
+  compare_each(
+      inputs,
+      [](long double x, long double &integral_out) {
+        volatile long double arg = x;
+        return lib::modfl(arg, &integral_out);
+      },
+      [](long double x, long double &integral_out) {
+        volatile long double arg = x;
+        double integral = 0;
+        const long double r = modf(static_cast<double>(arg), &integral);
+        integral_out = integral;
+        return r;
+      },
+      d);
 }
 
 // Whether x is a signalling NaN. In binary64 the top fraction bit (bit 51,
@@ -300,13 +299,17 @@ inline Outcome model_hypot_outcome(long double x, long double y, long double sca
 // hypotl against the model: the same bits (any NaN for any NaN), the same
 // flags and errno, from varied start states.
 inline void compare_hypotl(const std::vector<Pair> &inputs, Differences &d) {
-  for (std::size_t k = 0; k < inputs.size(); ++k) {
-    const auto [x, y] = inputs[k];
-    Outcome library = hypotl_outcome(x, y, start_state(k));
-    const Outcome model = model_hypot_outcome(x, y, kModelScaleAbove, start_state(k));
-    if (std::isnan(library.result) && std::isnan(model.result)) library.result = model.result;
-    d.check(hex(x) + ", " + hex(y), library, model);
-  }
+  compare_each(
+      inputs,
+      [](const Pair &p, long double &) {
+        volatile long double a = p.first, b = p.second;
+        return lib::hypotl(a, b);
+      },
+      [](const Pair &p, long double &) {
+        volatile long double a = p.first, b = p.second;
+        return model_hypot(a, b, kModelScaleAbove);
+      },
+      d, NanResults::kAnyNan);
 }
 
 }  // namespace test

@@ -9,28 +9,30 @@
 # The flag sets: Debian's with LTO and all hardening (from dpkg-buildflags,
 # for the target's architecture), Ubuntu 24.04's and Fedora 40's defaults
 # (with -Bsymbolic-functions, frame pointers, CET), and Yocto's. Options the
-# target's compiler does not have (x86 only) are left out on other targets,
+# target's compiler does not have (x86 only) are left out on other targets
+# (told by the compiler's target triple, whatever the toolchain file calls
+# the processor),
 # as are Fedora's -specs files, which this machine lacks.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_DIR=... -DPYTHON=...
-#       -DREADELF=... -DNM=... -DOBJDUMP=... -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF -DEXTRA_FLAGS=...
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_DIR=... -DTARGET_TRIPLE=<the compiler's target>
+#       -DLDSHIM_PYTHON=... -DLDSHIM_CHECK_READELF=... -DLDSHIM_CHECK_NM=... -DLDSHIM_CHECK_OBJDUMP=...
+#       -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF -DEXTRA_FLAGS=...
 #       and the target's arguments (see target_script.cmake) -P packager_builds.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/checks/commands.cmake)
 
 # Debian: what dpkg-buildflags gives a package that asks for LTO and every
-# hardening feature, for the target's Debian architecture.
-set(debian_arch_args "")
-if(LDSHIM_TARGET)
-  execute_process(COMMAND dpkg-architecture -t${LDSHIM_TARGET} -qDEB_HOST_ARCH
-                  OUTPUT_VARIABLE debian_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
-  set(debian_arch_args DEB_HOST_ARCH=${debian_arch})
-endif()
+# hardening feature, for the target's Debian architecture (from its triple;
+# dpkg-architecture warns about, and accepts, a vendor field such as
+# Clang's x86_64-pc-linux-gnu).
+execute_process(COMMAND dpkg-architecture -t${TARGET_TRIPLE} -qDEB_HOST_ARCH
+                OUTPUT_VARIABLE debian_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
 foreach(variable CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${debian_arch_args}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${debian_arch}
                           "DEB_BUILD_MAINT_OPTIONS=hardening=+all optimize=+lto" dpkg-buildflags --get ${variable}
                   OUTPUT_VARIABLE debian_${variable} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
@@ -53,12 +55,9 @@ endforeach()
 
 # x86 options, which other targets' compilers reject.
 set(x86_only -mno-omit-leaf-frame-pointer -fcf-protection)
-set(host_is_x86 FALSE)
-if(NOT LDSHIM_TARGET)
-  cmake_host_system_information(RESULT host_processor QUERY OS_PLATFORM)
-  if(host_processor MATCHES "^(x86_64|AMD64|i.86)$")
-    set(host_is_x86 TRUE)
-  endif()
+set(target_is_x86 FALSE)
+if(TARGET_TRIPLE MATCHES "^(x86_64|i[3-7]86)-")
+  set(target_is_x86 TRUE)
 endif()
 
 foreach(distribution debian ubuntu fedora yocto)
@@ -67,7 +66,7 @@ foreach(distribution debian ubuntu fedora yocto)
   set(environment "")
   foreach(language C CXX)
     set(flags "${${distribution}_${language}FLAGS} ${${distribution}_CPPFLAGS} ${EXTRA_FLAGS}")
-    if(NOT host_is_x86)
+    if(NOT target_is_x86)
       separate_arguments(flags UNIX_COMMAND "${flags}")
       list(REMOVE_ITEM flags ${x86_only})
       list(JOIN flags " " flags)
@@ -80,11 +79,11 @@ foreach(distribution debian ubuntu fedora yocto)
       -DLDSHIM_BUILD_TESTS=OFF)
   run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
 
-  run(${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf ${READELF} --nm ${NM}
-      --shared ${build}/libldshim.so --static ${build}/libldshim.a --soname libldshim.so.1 "--elf=${EXPECTED_ELF}")
+  ldshim_exports_check(command ${build}/libldshim.so ${build}/libldshim.a libldshim.so.1 "${EXPECTED_ELF}")
+  run(${command})
   if(TAIL_BRANCHES)
-    run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches --objdump ${OBJDUMP} --readelf ${READELF}
-        ${build}/libldshim.so)
+    ldshim_tail_branches_check(command ${build}/libldshim.so)
+    run(${command})
   endif()
 
   # The loader must take the packager's library, not this build's.

@@ -1,30 +1,78 @@
 # Builds the library the way a porter's own configure line does: a bare
-# toolchain file (porter-toolchain.cmake for GCC and armhf,
-# porter-toolchain-clang.cmake for Clang and ppc32) and no build type. The
-# build must succeed with the test programs left out (there is no emulator)
+# toolchain file from tests/toolchains/ and no build type, for TRIPLE, one of
+# the targets of cmake/linux-cross.cmake. Each build is told the ELF header
+# its library must have (LDSHIM_EXPECTED_ELF, from that target's row), so
+# that its own interface check checks it too.
+#
+# Without RUN_TESTS (armhf with GCC, ppc32 with Clang): the toolchain file
+# names no emulator. The build must succeed with the test programs left out
 # and only the checks of the built files registered, and give the same
 # library as the presets: the interface check and the tail-call check pass
 # on it, so an unoptimised default build would fail here, as would a debug
 # build that left a member unoptimised, or flags the library must ask for
-# itself and did not. With an emulator given, the test programs are
-# registered too.
+# itself and did not. With the target's emulator on the command line, the
+# test programs are registered too.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DPYTHON=...
-#       -DTOOLCHAIN=porter-toolchain.cmake -DTRIPLE=arm-linux-gnueabihf -DEMULATOR=qemu-arm
-#       "-DELF=ELF32,little endian,ARM,vfp-args=VFP registers" [-DPPC32_DEFAULT_LONG_DOUBLE=ON]
-#       -P porter_toolchain.cmake
+# With RUN_TESTS (mips with GCC): the toolchain file names its own emulator,
+# as a porter's may. The build must register the test programs and the
+# tests that build the library again, and every registered test must pass.
+#
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DTOOLCHAIN=toolchains/armhf-gcc.cmake
+#       -DTRIPLE=arm-linux-gnueabihf [-DPPC32_DEFAULT_LONG_DOUBLE=ON] [-DRUN_TESTS=ON] -P porter_toolchain.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(toolchain ${SOURCE_DIR}/tests/${TOOLCHAIN})
-set(build ${WORK_DIR}/no-emulator)
 file(REMOVE_RECURSE ${WORK_DIR})
 
 function(run)
   execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR}
-                        -DCMAKE_TOOLCHAIN_FILE=${toolchain}
+# What the project's toolchain description says of a target: the ELF header
+# its library must have and the emulator its programs run under.
+function(target_row triple)
+  set(LDSHIM_TARGET ${triple})
+  include(${SOURCE_DIR}/cmake/linux-cross.cmake)
+  set(expected_elf "${LDSHIM_EXPECTED_ELF}" PARENT_SCOPE)
+  set(emulator "${CMAKE_CROSSCOMPILING_EMULATOR}" PARENT_SCOPE)
+endfunction()
+
+# The names of the tests registered in a build directory, from ctest's JSON
+# listing.
+function(registered_tests output_variable build)
+  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --show-only=json-v1 --test-dir ${build} OUTPUT_VARIABLE listing
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(JSON count LENGTH "${listing}" tests)
+  set(names "")
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+      string(JSON name GET "${listing}" tests ${index} name)
+      list(APPEND names ${name})
+    endforeach()
+  endif()
+  set(${output_variable} "${names}" PARENT_SCOPE)
+endfunction()
+
+target_row(${TRIPLE})
+set(porter_configure -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${toolchain} "-DLDSHIM_EXPECTED_ELF=${expected_elf}")
+
+if(RUN_TESTS)
+  set(build ${WORK_DIR}/build)
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${porter_configure})
+  run(${CMAKE_COMMAND} --build ${build})
+  registered_tests(registered ${build})
+  foreach(test platform_test forwarding_test differential_check installed_consumers packager_builds)
+    if(NOT test IN_LIST registered)
+      message(FATAL_ERROR "with the toolchain's emulator, ${test} is not registered (registered: ${registered})")
+    endif()
+  endforeach()
+  run(${CMAKE_CTEST_COMMAND} --output-on-failure --parallel 2 --test-dir ${build})
+  return()
+endif()
+
+set(build ${WORK_DIR}/no-emulator)
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${porter_configure}
                 OUTPUT_VARIABLE configure_output ERROR_VARIABLE configure_output COMMAND_ERROR_IS_FATAL ANY)
 message("${configure_output}")
 if(NOT configure_output MATCHES "the test programs are left out")
@@ -35,36 +83,29 @@ file(GLOB tests_built ${build}/tests/*_test)
 if(tests_built)
   message(FATAL_ERROR "tests were built without an emulator to run them: ${tests_built}")
 endif()
-execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N WORKING_DIRECTORY ${build} OUTPUT_VARIABLE listed
-                COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCHALL "Test +#[0-9]+: [A-Za-z0-9_]+" registered "${listed}")
-list(TRANSFORM registered REPLACE "Test +#[0-9]+: " "")
-if(NOT registered STREQUAL "exported_symbols;tail_branches")
+registered_tests(registered ${build})
+# The checks of the built files, and the package build, which runs nothing.
+set(build_checks exported_symbols tail_branches library_only)
+if(NOT registered STREQUAL build_checks)
   message(FATAL_ERROR "without an emulator, the registered tests are '${registered}',"
-                      " not the checks of the built files (exported_symbols;tail_branches)")
+                      " not the checks of the built files (${build_checks})")
 endif()
 run(${CMAKE_CTEST_COMMAND} --output-on-failure --test-dir ${build})
-run(${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf ${TRIPLE}-readelf --nm ${TRIPLE}-nm
-    --shared ${build}/libldshim.so --static ${build}/libldshim.a --soname libldshim.so.1 "--elf=${ELF}")
-run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches
-    --objdump ${TRIPLE}-objdump --readelf ${TRIPLE}-readelf ${build}/libldshim.so)
 
 # Nor does a debug build turn a member into more than a tail call.
 set(build ${WORK_DIR}/debug)
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
-    -DCMAKE_BUILD_TYPE=Debug)
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${porter_configure} -DCMAKE_BUILD_TYPE=Debug)
 run(${CMAKE_COMMAND} --build ${build})
-run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches
-    --objdump ${TRIPLE}-objdump --readelf ${TRIPLE}-readelf ${build}/libldshim.so)
+run(${CMAKE_CTEST_COMMAND} --output-on-failure --test-dir ${build})
 
 # With an emulator on the command line, the tests are there to run.
 set(build ${WORK_DIR}/with-emulator)
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${toolchain}
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=${EMULATOR}\;-L\;/usr/${TRIPLE}")
-execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N WORKING_DIRECTORY ${build} OUTPUT_VARIABLE listed
-                COMMAND_ERROR_IS_FATAL ANY)
-if(NOT listed MATCHES "platform_test" OR NOT listed MATCHES "differential_check")
-  message(FATAL_ERROR "with an emulator, the tests are not registered:\n${listed}")
+list(JOIN emulator "\\;" emulator_argument)
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${porter_configure}
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=${emulator_argument}")
+registered_tests(registered ${build})
+if(NOT "platform_test" IN_LIST registered OR NOT "differential_check" IN_LIST registered)
+  message(FATAL_ERROR "with an emulator, the tests are not registered (registered: ${registered})")
 endif()
 
 # A bare 32-bit PowerPC toolchain file without -mlong-double-64 builds for
@@ -76,11 +117,12 @@ if(NOT PPC32_DEFAULT_LONG_DOUBLE)
   return()
 endif()
 set(build ${WORK_DIR}/ppc32-default-long-double)
+target_row(powerpc-linux-gnu)
 file(WRITE ${WORK_DIR}/ppc32-toolchain.cmake
      "set(CMAKE_SYSTEM_NAME Linux)\nset(CMAKE_SYSTEM_PROCESSOR powerpc)\n"
      "set(CMAKE_C_COMPILER powerpc-linux-gnu-gcc)\nset(CMAKE_CXX_COMPILER powerpc-linux-gnu-g++)\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR}
-                        -DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/ppc32-toolchain.cmake -DLDSHIM_BUILD_TESTS=OFF
+                        -DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/ppc32-toolchain.cmake "-DLDSHIM_EXPECTED_ELF=${expected_elf}"
                 OUTPUT_VARIABLE configure_output ERROR_VARIABLE configure_output COMMAND_ERROR_IS_FATAL ANY)
 message("${configure_output}")
 string(REGEX REPLACE "[ \n]+" " " configure_output "${configure_output}")
@@ -88,9 +130,7 @@ if(NOT configure_output MATCHES "long double is not binary64" OR NOT configure_o
   message(FATAL_ERROR "a ppc32 build for 128-bit long double did not say what it gives and how to get binary64")
 endif()
 run(${CMAKE_COMMAND} --build ${build})
-execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf powerpc-linux-gnu-readelf
-                        --nm powerpc-linux-gnu-nm --shared ${build}/libldshim.so --static ${build}/libldshim.a
-                        --soname libldshim.so.1 "--elf=ELF32,big endian,PowerPC,power-abi-fp=hard float, 64-bit long double"
+execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --output-on-failure --test-dir ${build} -R "^exported_symbols$"
                 OUTPUT_VARIABLE check_output ERROR_VARIABLE check_output RESULT_VARIABLE status)
 message("${check_output}")
 if(status EQUAL 0 OR NOT check_output MATCHES "128-bit IBM long double")

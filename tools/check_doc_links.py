@@ -27,5 +27,6 @@ for doc in [root / "README.md", *sorted((root / "docs").glob("*.md"))]:
             broken.append(f"{doc.relative_to(root)}: {target}: no such file")
         elif fragment and dest.suffix == ".md" and fragment not in anchors(dest):
             broken.append(f"{doc.relative_to(root)}: {target}: no such anchor")
-print("\n".join(broken))
+if broken:
+    print("\n".join(broken))
 sys.exit(1 if broken else 0)

@@ -11,6 +11,9 @@ packages=(
   # The tests (googletest), the tools (libmpfr-dev) and the benchmark
   # (libbenchmark-dev), which the host presets build.
   googletest libbenchmark-dev libmpfr-dev
+  # The checks of the built files read them with pyelftools (under Debian's
+  # own python3, which the build looks for on PATH).
+  python3-pyelftools
   # Static analysis of the library source (tools/lint.sh).
   clang-tidy cppcheck
   # The 32-bit cross targets, and qemu-user to run their tests.

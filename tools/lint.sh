@@ -2,9 +2,10 @@
 # Static analysis of the library source: clang-tidy (with .clang-tidy) in the
 # configurations of the default and binary64 presets, which take the two
 # long-double branches of the source, and cppcheck (in every configuration:
-# the whole file and each archive member). Prints findings only,
-# nothing when there are none. Run after those presets are configured
-# (tools/run_tests.sh does so).
+# the whole file and each archive member); and of the documents:
+# every relative link in README.md and docs/ resolves (check_doc_links.py).
+# Prints findings only, nothing when there are none. Run after those presets
+# are configured (tools/run_tests.sh does so).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,4 +17,5 @@ for preset in default binary64; do
   clang-tidy --quiet -p "build/${preset}" "${source}" 2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2) || status=1
 done
 cppcheck --enable=warning,style,performance,portability --std=c++11 --force --error-exitcode=1 --quiet "${source}" || status=1
+python3 tools/check_doc_links.py || status=1
 exit "${status}"

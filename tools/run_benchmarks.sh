@@ -23,12 +23,15 @@ done
 objdump_of() {  # the objdump a cross build was configured with
   sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "build/$1/CMakeCache.txt"
 }
+python_of() {  # the Python it found that can import elftools
+  sed -n 's/^LDSHIM_PYTHON:FILEPATH=//p' "build/$1/CMakeCache.txt"
+}
 echo "=== cross targets (from the disassembly of build/<preset>/libldshim.so) ==="
 columns=()
 for preset in "${cross[@]}" sh4; do
   columns+=("${preset}=$(objdump_of "${preset}"):build/${preset}/libldshim.so")
 done
-python3 tools/disassembly.py table "${columns[@]}"
+"$(python_of sh4)" tools/disassembly_table.py "${columns[@]}"
 for preset in "${cross[@]}"; do
   echo "=== ${preset}: instructions per call under qemu-user ==="
   python3 tools/count_call_cost.py --emulator "$(cat "build/${preset}/emulator.txt")" "build/${preset}/tools/call_cost"

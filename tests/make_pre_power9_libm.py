@@ -12,9 +12,9 @@ import os
 import struct
 import sys
 
-EM_PPC = 20
-SHF_EXECINSTR = 0x4
-SHT_PROGBITS = 1
+from elftools.elf.constants import SH_FLAGS
+from elftools.elf.elffile import ELFFile
+
 # Values of the RA field (bits 11-15) that select the ISA 3.0 forms.
 EXTENDED_FORMS = {1: "mffsce", 20: "mffscdrn", 21: "mffscdrni", 22: "mffscrn", 23: "mffscrni", 24: "mffsl"}
 
@@ -22,21 +22,17 @@ EXTENDED_FORMS = {1: "mffsce", 20: "mffscdrn", 21: "mffscdrni", 22: "mffscrn", 2
 def main(source, destination):
     if os.path.realpath(source) == os.path.realpath(destination):
         sys.exit(f"{destination}: will not rewrite the source in place")
-    data = bytearray(open(source, "rb").read())
-    if data[:4] != b"\x7fELF" or data[4] != 1 or data[5] != 2:
-        sys.exit(f"{source}: not a 32-bit big-endian ELF file")
-    e_machine, = struct.unpack_from(">H", data, 0x12)
-    if e_machine != EM_PPC:
-        sys.exit(f"{source}: ELF machine {e_machine}, not 32-bit PowerPC ({EM_PPC})")
-    e_shoff, = struct.unpack_from(">I", data, 0x20)
-    e_shentsize, e_shnum = struct.unpack_from(">HH", data, 0x2E)
+    with open(source, "rb") as file:
+        elf = ELFFile(file)
+        if (elf.elfclass, elf.little_endian, elf["e_machine"]) != (32, False, "EM_PPC"):
+            sys.exit(f"{source}: not a 32-bit big-endian PowerPC ELF file")
+        code = [(section["sh_offset"], section["sh_size"]) for section in elf.iter_sections(type="SHT_PROGBITS")
+                if section["sh_flags"] & SH_FLAGS.SHF_EXECINSTR]
+        file.seek(0)
+        data = bytearray(file.read())
     counts = {}
-    for index in range(e_shnum):
-        (_, sh_type, sh_flags, _, sh_offset, sh_size) = struct.unpack_from(
-            ">IIIIII", data, e_shoff + index * e_shentsize)
-        if sh_type != SHT_PROGBITS or not sh_flags & SHF_EXECINSTR:
-            continue
-        for offset in range(sh_offset, sh_offset + sh_size - 3, 4):
+    for start, size in code:
+        for offset in range(start, start + size - 3, 4):
             word, = struct.unpack_from(">I", data, offset)
             # Primary opcode 63, extended opcode 583: the mffs family.
             if word & 0xFC0007FE != 0xFC00048E:

@@ -4,7 +4,7 @@ the built library."""
 import pathlib
 import re
 
-_LIST = pathlib.Path(__file__).resolve().parent.parent / "cmake" / "entry_points.def"
+_LIST = pathlib.Path(__file__).resolve().parents[2] / "cmake" / "entry_points.def"
 _LINE = re.compile(r"^LDSHIM_(COMPUTED|FORWARDED)\((\w+),", re.M)
 _ENTRIES = _LINE.findall(_LIST.read_text())
 

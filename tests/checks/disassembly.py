@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads the entry points' machine code from the built shared library.
 
-  disassembly.py check-tail-branches --objdump OBJDUMP [--readelf READELF] LIBRARY
+  disassembly.py --objdump OBJDUMP [--readelf READELF] LIBRARY
       Fails unless every forwarding member but modfl is the frameless tail
       call to its platform function that the target allows, and fabsl makes
       no call:
@@ -26,15 +26,22 @@
                                        with no frame and the return address
                                        left in rp
 
-  disassembly.py table TARGET=OBJDUMP:LIBRARY ...
-      Prints a Markdown table of each entry point's instruction count and
-      stack frame, one column per target, and the calls the first makes.
+tools/disassembly_table.py prints what it reads as a table.
+
+The machine code is read from objdump's disassembly; the symbols, the
+relocations, the dynamic tags and the call-frame information through
+pyelftools; the MIPS GOT and the PA-RISC unwind entries, which pyelftools
+does not read, from readelf.
 """
 import argparse
 import re
 import subprocess
 import sys
 
+from elftools.dwarf.callframe import FDE, RegisterRule
+from elftools.elf.enums import ENUM_RELOC_TYPE_x64
+
+from elf_file import R_PARISC_IPLT, R_PPC_ADDR32, open_elf, relocated_by_name
 from entry_points import ENTRY_POINTS, FORWARDING
 
 FUNCTION = re.compile(r"^[0-9a-f]+ <([^>]+)>:$")
@@ -46,54 +53,33 @@ def run(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
 
-def relocated_by_name(readelf, library, kind):
-    """The words the dynamic loader fills by name with relocations of type
-    `kind` (R_X86_64_GLOB_DAT GOT slots, R_PPC_ADDR32 words, R_PARISC_IPLT
-    entries): address -> symbol."""
-    words = {}
-    for line in run(readelf, "--relocs", "--wide", library).splitlines():
-        fields = line.split()
-        if len(fields) >= 5 and fields[2] == kind:
-            words[int(fields[0], 16)] = fields[4].split("@")[0]
-    return words
+# The shapes below, by ELF machine.
+ARCHITECTURES = {"EM_X86_64": "x86-64", "EM_ARM": "arm", "EM_MIPS": "mips", "EM_PPC": "ppc32", "EM_PARISC": "hppa",
+                 "EM_SH": "sh"}
+R_X86_64_GLOB_DAT = ENUM_RELOC_TYPE_x64["R_X86_64_GLOB_DAT"]
 
 
-def architecture(objdump, library):
-    out = run(objdump, "-f", library)
-    m = re.search(r"file format (\S+)", out)
-    fmt = m.group(1) if m else ""
-    if "x86-64" in fmt:
-        return "x86-64"
-    if "arm" in fmt:
-        return "arm"
-    if "mips" in fmt:
-        return "mips"
-    if fmt == "elf32-powerpc":
-        return "ppc32"
-    if fmt.startswith("elf32-hppa"):
-        return "hppa"
-    if fmt.startswith("elf32-sh"):
-        return "sh"
-    sys.exit(f"{library}: unsupported file format {fmt!r}")
+def architecture(elf, library):
+    machine = elf["e_machine"]
+    if machine not in ARCHITECTURES or (machine == "EM_X86_64") != (elf.elfclass == 64):
+        sys.exit(f"{library}: unsupported ELF machine {machine} ({elf.elfclass}-bit)")
+    return ARCHITECTURES[machine]
 
 
-def function_ends(objdump, library):
+def function_ends(elf):
     """The end address of each function symbol, from its size: code the
     linker placed after a function without a symbol of its own (the compiler
     helpers linked in from libgcc, on ARM) is not counted as part of it."""
-    ends = {}
-    for line in run(objdump, "--syms", library).splitlines():
-        m = re.match(r"^([0-9a-f]+)\s.*\sF\s+\S+\s+([0-9a-f]+)\s+(?:\S+\s+)?(\S+)$", line)
-        if m:
-            ends[m.group(3)] = (int(m.group(1), 16) & ~1) + int(m.group(2), 16)  # ~1: the Thumb bit
-    return ends
+    symbols = elf.get_section_by_name(".symtab") or next(elf.iter_sections(type="SHT_DYNSYM"))
+    return {symbol.name: (symbol["st_value"] & ~1) + symbol["st_size"]  # ~1: the Thumb bit
+            for symbol in symbols.iter_symbols() if symbol["st_info"]["type"] == "STT_FUNC"}
 
 
-def functions(objdump, library):
+def functions(objdump, elf, library):
     """Maps each function name to its (address, instruction) pairs, without the
     padding after its last real instruction (but keeping a MIPS delay slot)."""
     out = run(objdump, "-d", "--no-show-raw-insn", library)
-    ends = function_ends(objdump, library)
+    ends = function_ends(elf)
     result, current, end = {}, None, None
     for line in out.splitlines():
         m = FUNCTION.match(line)
@@ -298,25 +284,29 @@ def ppc32_branch_target(instructions, addr32):
     return None
 
 
-def ppc32_frame_rules(readelf, library):
-    """Each FDE's call-frame table, as readelf interprets it:
-    FDE start -> [(location, CFA rule, return-address rule)], rules as
-    readelf prints them (CFA "r1+0"; return address "u" for the default,
-    the link register, "r0" for register 0)."""
-    rows, current, columns = {}, None, []
-    for line in run(readelf, "--debug-dump=frames-interp", library).splitlines():
-        m = re.search(r"FDE cie=\S+ pc=([0-9a-f]+)\.\.", line)
-        if m:
-            current = rows.setdefault(int(m.group(1), 16), [])
-            continue
-        if line.split()[:2] == ["LOC", "CFA"]:
-            columns = line.split()
-            continue
-        fields = line.split()
-        if current is not None and fields and re.fullmatch(r"[0-9a-f]{8}", fields[0]) and len(fields) == len(columns):
-            row = dict(zip(columns, fields))
-            current.append((int(row["LOC"], 16), row["CFA"], row.get("ra", "u")))
-    return rows
+def ppc32_frame_rules(elf):
+    """The call-frame tables of the FDEs in .eh_frame and .debug_frame:
+    FDE start -> one [(location, CFA rule, return-address rule)] per FDE;
+    the CFA rule as "r1+0", the return-address rule "lr" where it has none
+    (the address is in the link register), "r0" for register 0."""
+    dwarf = elf.get_dwarf_info()
+    entries = (list(dwarf.EH_CFI_entries()) if dwarf.has_EH_CFI() else []) + \
+        (list(dwarf.CFI_entries()) if dwarf.has_CFI() else [])
+    tables = {}
+    for fde in (entry for entry in entries if isinstance(entry, FDE)):
+        return_address = fde.cie.header["return_address_register"]
+        rows = []
+        for row in fde.get_decoded().table:
+            cfa, rule = row["cfa"], row.get(return_address)
+            if rule is None or rule.type == RegisterRule.SAME_VALUE:
+                rule = "lr"
+            elif rule.type == RegisterRule.REGISTER:
+                rule = f"r{rule.arg}"
+            else:
+                rule = f"{rule.type} {rule.arg}"
+            rows.append((row["pc"], f"r{cfa.reg}+{cfa.offset}" if cfa.expr is None else "an expression", rule))
+        tables.setdefault(fde.header["initial_location"], []).append(rows)
+    return tables
 
 
 def ppc32_unwind_problem(instructions, rules):
@@ -324,9 +314,10 @@ def ppc32_unwind_problem(instructions, rules):
     address in r0: the CFA is the stack pointer at every instruction (the
     member has no frame); from `mflr r0` until `mtlr r0` has run, the
     return address rule must say r0 wherever the link register may no
-    longer hold it (after the bcl), and the link register before and after."""
-    fde = rules.get(instructions[0][0])
-    if fde is None:
+    longer hold it (after the bcl), and the link register before and after;
+    in every FDE that describes the member."""
+    tables = rules.get(instructions[0][0])
+    if not tables:
         return "no call-frame information"
     text = text_of(instructions)
     try:
@@ -335,21 +326,22 @@ def ppc32_unwind_problem(instructions, rules):
         clobbered = next(k for k, t in enumerate(text) if t.startswith("bcl"))
     except StopIteration:
         return "expected mflr r0, bcl and mtlr r0"
-    for k, (address, _) in enumerate(instructions):
-        cfa, rule = "r1+0", "u"
-        for location, cfa_rule, ra in fde:
-            if location <= address:
-                cfa, rule = cfa_rule, ra
-        if cfa != "r1+0":
-            return f"at 0x{address:x} the CFA rule is {cfa!r}, expected r1+0 (no frame)"
-        if clobbered < k <= restored:
-            wanted = {"r0"}
-        elif saved < k <= clobbered:
-            wanted = {"r0", "u"}
-        else:
-            wanted = {"u"}
-        if rule not in wanted:
-            return f"at 0x{address:x} the return address rule is {rule!r}, expected {' or '.join(sorted(wanted))}"
+    for fde in tables:
+        for k, (address, _) in enumerate(instructions):
+            cfa, rule = "r1+0", "lr"
+            for location, cfa_rule, ra in fde:
+                if location <= address:
+                    cfa, rule = cfa_rule, ra
+            if cfa != "r1+0":
+                return f"at 0x{address:x} the CFA rule is {cfa!r}, expected r1+0 (no frame)"
+            if clobbered < k <= restored:
+                wanted = {"r0"}
+            elif saved < k <= clobbered:
+                wanted = {"r0", "lr"}
+            else:
+                wanted = {"lr"}
+            if rule not in wanted:
+                return f"at 0x{address:x} the return address rule is {rule!r}, expected {' or '.join(sorted(wanted))}"
     return None
 
 
@@ -375,18 +367,17 @@ def hppa_tail_call(instructions, platform, context):
     return None
 
 
-def hppa_import_stubs(objdump, readelf, library):
+def hppa_import_stubs(objdump, elf, library):
     """The linker's import stubs: stub address -> the function whose PLT
     entry (function address and linkage-table pointer) it loads. A stub is
     `addil L%A,r19,r1; ldo B(r1),r22; ldw 0(r22),r21; bv r0(r21);
     ldw 4(r22),r19`; r19 holds the library's linkage-table pointer
     (DT_PLTGOT), so the entry is at DT_PLTGOT + A + B, where the loader
     writes the R_PARISC_IPLT relocation against the function."""
-    m = re.search(r"\(PLTGOT\)\s+0x([0-9a-f]+)", run(readelf, "--dynamic", "--wide", library))
-    if m is None:
+    pltgot = next((tag["d_ptr"] for tag in next(elf.iter_sections(type="SHT_DYNAMIC")).iter_tags("DT_PLTGOT")), None)
+    if pltgot is None:
         return {}
-    pltgot = int(m.group(1), 16)
-    entries = relocated_by_name(readelf, library, "R_PARISC_IPLT")
+    entries = relocated_by_name(elf, R_PARISC_IPLT)
     listing = [(int(m.group(1), 16), m.group(2).strip()) for m in
                map(INSTRUCTION.match, run(objdump, "-d", "--no-show-raw-insn", library).splitlines()) if m]
     shape = [r"addil\s+L%(-?[0-9a-f]+),r19,r1$", r"ldo\s+(-?[0-9a-f]+)\(r1\),r22$", r"ldw\s+0\(r22\),r21$",
@@ -431,18 +422,19 @@ def ppc32_stub_calls_without_r30(instructions):
 
 
 def check_tail_branches(objdump, readelf, library):
-    arch = architecture(objdump, library)
-    code = functions(objdump, library)
+    elf = open_elf(library)
+    arch = architecture(elf, library)
+    code = functions(objdump, elf, library)
     context = {}
     if arch == "x86-64":
-        context["glob_dat"] = relocated_by_name(readelf, library, "R_X86_64_GLOB_DAT")
+        context["glob_dat"] = relocated_by_name(elf, R_X86_64_GLOB_DAT)
     if arch == "mips":
         context["got"] = mips_got_entries(readelf, library)
     if arch == "ppc32":
-        context["addr32"] = relocated_by_name(readelf, library, "R_PPC_ADDR32")
-        context["frame_rules"] = ppc32_frame_rules(readelf, library)
+        context["addr32"] = relocated_by_name(elf, R_PPC_ADDR32)
+        context["frame_rules"] = ppc32_frame_rules(elf)
     if arch == "hppa":
-        context["stubs"] = hppa_import_stubs(objdump, readelf, library)
+        context["stubs"] = hppa_import_stubs(objdump, elf, library)
         context["unwind"] = hppa_unwind_entries(readelf, library)
     shapes = {"x86-64": x86_64_tail_call, "arm": arm_tail_call, "mips": mips_tail_call, "ppc32": ppc32_tail_call,
               "hppa": hppa_tail_call}
@@ -479,47 +471,13 @@ def check_tail_branches(objdump, readelf, library):
     return 1 if errors else 0
 
 
-def table(targets):
-    columns = []
-    for spec in targets:
-        name, _, rest = spec.partition("=")
-        objdump, _, library = rest.partition(":")
-        arch, readelf = architecture(objdump, library), objdump.replace("objdump", "readelf")
-        symbols = {"got": mips_got_entries(readelf, library) if arch == "mips" else None,
-                   "addr32": relocated_by_name(readelf, library, "R_PPC_ADDR32") if arch == "ppc32" else None,
-                   "stubs": hppa_import_stubs(objdump, readelf, library) if arch == "hppa" else None}
-        code = functions(objdump, library)
-        if arch == "sh":
-            code = {function: sh_code(instructions) for function, instructions in code.items()}
-        columns.append((name, code, symbols))
-    print("| entry point | " + " | ".join(f"{name}: instructions (frame bytes)" for name, _, _ in columns)
-          + f" | calls ({columns[0][0]}) |")
-    print("|---|" + "---|" * len(columns) + "---|")
-    for entry in ENTRY_POINTS:
-        cells = []
-        for _, code, _ in columns:
-            instructions = code.get(entry, [])
-            frame = frame_bytes(instructions)
-            cells.append(f"{len(instructions)}" + (f" ({frame})" if frame else ""))
-        first_code, first_symbols = columns[0][1], columns[0][2]
-        print(f"| `{entry}` | " + " | ".join(cells) + " | "
-              + (", ".join(calls(first_code.get(entry, []), **first_symbols)) or "none") + " |")
-    return 0
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    sub = parser.add_subparsers(dest="command", required=True)
-    check = sub.add_parser("check-tail-branches")
-    check.add_argument("--objdump", default="objdump")
-    check.add_argument("--readelf", default="readelf")
-    check.add_argument("library")
-    tab = sub.add_parser("table")
-    tab.add_argument("targets", nargs="+", metavar="TARGET=OBJDUMP:LIBRARY")
+    parser.add_argument("--objdump", default="objdump")
+    parser.add_argument("--readelf", default="readelf", help="for the MIPS GOT and the PA-RISC unwind entries")
+    parser.add_argument("library")
     args = parser.parse_args()
-    if args.command == "check-tail-branches":
-        return check_tail_branches(args.objdump, args.readelf, args.library)
-    return table(args.targets)
+    return check_tail_branches(args.objdump, args.readelf, args.library)
 
 
 if __name__ == "__main__":

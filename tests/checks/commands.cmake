@@ -1,0 +1,27 @@
+# The command lines of the checks that read the built files, for
+# tests/CMakeLists.txt, which registers them as the tests exported_symbols
+# and tail_branches, and for packager_builds.cmake, which runs them on each
+# library it builds. Both set these first:
+#   LDSHIM_PYTHON         a Python 3 that can import elftools
+#   LDSHIM_CHECK_READELF  the target's readelf (the PowerPC attribute, the
+#                         MIPS GOT, the PA-RISC unwind entries)
+#   LDSHIM_CHECK_NM       the target's nm (the static archive)
+#   LDSHIM_CHECK_OBJDUMP  the target's objdump (the disassembly)
+#
+# ldshim_exports_check(<variable> <shared library> <static archive> <SONAME>
+#                      <expected ELF header> [--sanitized])
+#   the interface check, check_exports.py; the expected header as in the
+#   target table of cmake/linux-cross.cmake, or empty.
+# ldshim_tail_branches_check(<variable> <shared library>)
+#   the tail-call check, disassembly.py.
+
+function(ldshim_exports_check variable shared static soname expected_elf)
+  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_exports.py
+      --readelf ${LDSHIM_CHECK_READELF} --nm ${LDSHIM_CHECK_NM} ${ARGN}
+      --shared ${shared} --static ${static} --soname ${soname} "--elf=${expected_elf}" PARENT_SCOPE)
+endfunction()
+
+function(ldshim_tail_branches_check variable shared)
+  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/disassembly.py
+      --objdump ${LDSHIM_CHECK_OBJDUMP} --readelf ${LDSHIM_CHECK_READELF} ${shared} PARENT_SCOPE)
+endfunction()
