@@ -6,25 +6,31 @@
 # clang-<version>. To add a target, add its row to the table below and a
 # preset that names it; see docs/targets.md.
 #
-# Each row: triple, CMAKE_SYSTEM_PROCESSOR, qemu-user emulator, compiler flags
-# that differ from the compiler's defaults, and what the built library's ELF
-# header must say, which the interface test checks: class, byte order,
-# machine and one more fact where the ABI has variants: on ARM the
-# Tag_ABI_VFP_args attribute ("VFP registers" where doubles are passed in VFP
-# registers, "absent" for the soft-float convention), on MIPS the ABI flag,
-# on PowerPC the Tag_GNU_Power_ABI_FP attribute (float ABI and long double),
-# on PA-RISC the architecture level and on SuperH the processor, as readelf
+# Each row: triple, CMAKE_SYSTEM_PROCESSOR, the qemu-user emulator with any
+# options it needs (a CPU model; -L and the target root are added below),
+# compiler flags that differ from the compiler's defaults, and what the built
+# library's ELF header must say, which the interface test checks: class,
+# byte order, machine and one more fact where the ABI has variants: on ARM
+# the Tag_ABI_VFP_args attribute ("VFP registers" where doubles are passed in
+# VFP registers, "absent" for the soft-float convention), on MIPS the ABI
+# flag (and for Release 6 its ISA flag), on PowerPC the Tag_GNU_Power_ABI_FP
+# attribute (float ABI and long double), on PA-RISC the architecture level,
+# on SuperH the processor and on ARC the core and ABI version, as readelf
 # prints them among the header's flags. A row with no emulator builds the
-# library and runs only the checks that read the built files (sh4: qemu-sh4
-# cannot run the target's dynamically linked programs).
+# library and runs only the checks that read the built files (sh4: Debian's
+# sh4 C and C++ runtime libraries are miscompiled, see docs/targets.md; arc:
+# qemu has no ARC user-mode target).
 set(LDSHIM_CROSS_TARGETS
     "powerpc-linux-gnu|powerpc|qemu-ppc|-mlong-double-64 -mhard-float|ELF32,big endian,PowerPC,power-abi-fp=hard float, 64-bit long double"
     "arm-linux-gnueabihf|arm|qemu-arm||ELF32,little endian,ARM,vfp-args=VFP registers"
     "arm-linux-gnueabi|arm|qemu-arm||ELF32,little endian,ARM,vfp-args=absent"
     "mips-linux-gnu|mips|qemu-mips||ELF32,big endian,MIPS R3000,flag=o32"
     "mipsel-linux-gnu|mipsel|qemu-mipsel||ELF32,little endian,MIPS R3000,flag=o32"
+    "mipsisa32r6-linux-gnu|mips|qemu-mips -cpu mips32r6-generic||ELF32,big endian,MIPS R3000,flag=o32,flag=mips32r6"
+    "mipsisa32r6el-linux-gnu|mipsel|qemu-mipsel -cpu mips32r6-generic||ELF32,little endian,MIPS R3000,flag=o32,flag=mips32r6"
     "hppa-linux-gnu|hppa|qemu-hppa||ELF32,big endian,HPPA,flag=PA-RISC 1.1"
-    "sh4-linux-gnu|sh4|||ELF32,little endian,Renesas / SuperH SH,flag=sh2a-or-sh4")
+    "sh4-linux-gnu|sh4|||ELF32,little endian,Renesas / SuperH SH,flag=sh2a-or-sh4"
+    "arc-linux-gnu|arc|||ELF32,little endian,ARCv2,flag=ARC HS,flag=v4 ABI")
 
 set(LDSHIM_TARGET "" CACHE STRING "Target triple, one of those in cmake/linux-cross.cmake")
 set(LDSHIM_COMPILER gcc CACHE STRING "gcc: Debian's <triple>-gcc and <triple>-g++; clang (or clang-<version>): clang and clang++ (of that version) for <triple>")
@@ -82,6 +88,7 @@ set(CMAKE_CXX_FLAGS_INIT "${flags}")
 
 set(LDSHIM_TARGET_ROOT /usr/${LDSHIM_TARGET} CACHE PATH "Target C library root (libraries and dynamic loader)")
 if(emulator)
+  separate_arguments(emulator UNIX_COMMAND "${emulator}")
   set(CMAKE_CROSSCOMPILING_EMULATOR ${emulator} -L ${LDSHIM_TARGET_ROOT})
 endif()
 # Comma-separated, read by tests/CMakeLists.txt.

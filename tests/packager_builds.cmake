@@ -1,8 +1,9 @@
 # Builds the library the way distributions build packages: a plain configure
 # with -DCMAKE_BUILD_TYPE=None and the distribution's flags in CFLAGS,
 # CXXFLAGS and LDFLAGS (CPPFLAGS appended to both, as Debian's tooling does),
-# for this build's target. On each result it runs the interface check and,
-# where this build registers it, the tail-call check, and then this build's
+# for this build's target. On each result it runs the interface check, the
+# tail-call check where this build registers it and the call-target check,
+# and then this build's
 # interposition_test and forwarding_test with the packager's library first on
 # the loader's path (which the loader is asked to confirm).
 #
@@ -13,7 +14,8 @@
 # as are Fedora's -specs files, which this machine lacks.
 #
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_DIR=... -DPYTHON=...
-#       -DREADELF=... -DNM=... -DOBJDUMP=... -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF -DEXTRA_FLAGS=...
+#       -DREADELF=... -DNM=... -DOBJDUMP=... -DPYELFTOOLS_PYTHON=... -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF
+#       -DEXTRA_FLAGS=...
 #       and the target's arguments (see target_script.cmake) -P packager_builds.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -86,6 +88,7 @@ foreach(distribution debian ubuntu fedora yocto)
     run(${PYTHON} ${SOURCE_DIR}/tools/disassembly.py check-tail-branches --objdump ${OBJDUMP} --readelf ${READELF}
         ${build}/libldshim.so)
   endif()
+  run(${PYELFTOOLS_PYTHON} ${SOURCE_DIR}/tools/call_targets.py --objdump ${OBJDUMP} ${build}/libldshim.so)
 
   # The loader must take the packager's library, not this build's.
   run_on_target(trace ${BUILD_DIR}/tests/interposition_test ${build} LD_TRACE_LOADED_OBJECTS=1)

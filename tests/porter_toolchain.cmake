@@ -39,9 +39,9 @@ execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N WORKING_DIRECTORY ${build} OUT
                 COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "Test +#[0-9]+: [A-Za-z0-9_]+" registered "${listed}")
 list(TRANSFORM registered REPLACE "Test +#[0-9]+: " "")
-if(NOT registered STREQUAL "exported_symbols;tail_branches")
+if(NOT registered STREQUAL "exported_symbols;tail_branches;call_targets")
   message(FATAL_ERROR "without an emulator, the registered tests are '${registered}',"
-                      " not the checks of the built files (exported_symbols;tail_branches)")
+                      " not the checks of the built files (exported_symbols;tail_branches;call_targets)")
 endif()
 run(${CMAKE_CTEST_COMMAND} --output-on-failure --test-dir ${build})
 run(${PYTHON} ${SOURCE_DIR}/tools/check_exports.py --readelf ${TRIPLE}-readelf --nm ${TRIPLE}-nm
