@@ -239,13 +239,14 @@ def ppc32_step(at, text, regs):
     fields = text.split(None, 1)
     mnemonic, operands = fields[0], fields[1] if len(fields) > 1 else ""
     parts = [p.strip() for p in operands.split(",")]
-    if mnemonic.startswith("bcl") and operands.startswith("20,"):
-        regs["lr"] = at + 4  # reads the program counter
+    m = re.match(r"(?:\S+,)*([0-9a-f]+)\s+<", operands)
+    if (mnemonic.startswith("bcl") and operands.startswith("20,")) or (mnemonic == "bl" and m
+                                                                        and int(m.group(1), 16) == at + 4):
+        regs["lr"] = at + 4  # reads the program counter (GCC's bcl 20,31; Clang's bl to the next instruction)
         return None
     if mnemonic in ("bctr", "bctrl"):
         value = regs.get("ctr")
         return ("slot", value.address) if isinstance(value, Slot) else ("unresolved", text)
-    m = re.match(r"(?:\S+,)*([0-9a-f]+)\s+<", operands)
     if m and mnemonic.startswith("b"):
         return "branch", int(m.group(1), 16)
     value, target = None, parts[0] if parts else ""
@@ -463,20 +464,27 @@ def calls(library, step, name):
     return found
 
 
+# The stack protector's failure handler where the C library links a local
+# copy into the library (__stack_chk_fail_local, on 32-bit PowerPC).
+LOCAL_HARDENING_HOOKS = {"__stack_chk_fail_local"}
+
+
 def allowed_extra(symbol, sanitized):
     return symbol in HARDENING_HOOKS or (sanitized and symbol.startswith(SANITIZER_HOOKS))
 
 
 def problems(name, found, sanitized):
     imports = [value for kind, value in found if kind == "import" and not allowed_extra(value, sanitized)]
-    locals_ = [value for kind, value in found if kind == "local"]
+    locals_ = [value for kind, value in found if kind == "local" and value not in LOCAL_HARDENING_HOOKS]
     unresolved = [value for kind, value in found if kind == "unresolved"]
     errors = [f"{name}: a call not read: {what}" for what in unresolved]
     if name in FORWARDING:
         platform = name[:-1]
+        others = sorted(set(imports) - {platform})
         if platform not in imports:
-            errors.append(f"{name}: does not call {platform}")
-        errors += [f"{name}: calls {other}, not only {platform}" for other in sorted(set(imports) - {platform})]
+            errors.append(f"{name}: does not call {platform}" + (f"; calls {', '.join(others)}" if others else ""))
+        else:
+            errors += [f"{name}: calls {other} besides {platform}" for other in others]
         errors += [f"{name}: calls the library's own {other} directly" for other in sorted(set(locals_))]
     elif name == "fabsl":
         errors += [f"fabsl: calls {other}" for other in sorted(set(imports) | set(locals_))]
