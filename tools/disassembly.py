@@ -165,11 +165,14 @@ def sh_frame_bytes(instructions):
 
 
 def arc_frame_bytes(instructions):
-    """ARC: the registers pushed (4 bytes each) and sub sp,sp,N."""
+    """ARC: the registers pushed (4 bytes each), stored with sp decremented
+    first (st.aw, std.aw REG,[sp,-N]) and sub sp,sp,N."""
     total = 0
     for instruction in text_of(instructions):
         if re.match(r"push(_s)?\s+\w+$", instruction):
             total += 4
+        elif m := re.match(r"std?\.aw\s+\w+,\[sp,-(\d+)\]$", instruction):
+            total += int(m.group(1))
         elif m := re.match(r"sub(?:_s)?\s+sp,sp,(0x[0-9a-f]+|\d+)$", instruction):
             total += int(m.group(1), 0)
     return total
