@@ -140,10 +140,6 @@ class Library:
 # filled at that address, ("unresolved", text) for one through anything
 # else, or None.
 
-def signed(text, base=10):
-    return int(text, base) & MASK
-
-
 def written(regs, operand):
     regs.pop(operand.strip(), None)
 
