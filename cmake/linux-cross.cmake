@@ -6,8 +6,9 @@
 # clang-<version>. To add a target, add its row to the table below and a
 # preset that names it; see docs/targets.md.
 #
-# Each row: triple, CMAKE_SYSTEM_PROCESSOR, qemu-user emulator, compiler flags
-# that differ from the compiler's defaults, and what the built library's ELF
+# Each row: triple, CMAKE_SYSTEM_PROCESSOR, the qemu-user emulator with any
+# options it needs (a CPU model; -L and the target root are added below),
+# compiler flags that differ from the compiler's defaults, and what the built library's ELF
 # header must say, which the interface test checks (tests/checks/
 # check_exports.py reads it through pyelftools). That last column is
 # CLASS,DATA,MACHINE[,FACT...]: the class and data encoding as pyelftools
@@ -15,10 +16,13 @@
 # little-endian), the machine as an EM_* name from pyelftools or its number
 # (EM_ARC_COMPACT2 or 195), and where the ABI has variants one or more facts:
 #   e_flags&MASK=VALUE         the header's flags under MASK, e.g. the MIPS
-#                              ABI field (0xf000) is o32 (0x1000), the
-#                              PA-RISC architecture level (0xffff) is 1.1
-#                              (0x0210), the SuperH processor (0x1f) is
-#                              sh2a-or-sh4 (0x17);
+#                              ABI field (0xf000) is o32 (0x1000) and its
+#                              architecture field (0xf0000000) mips32r6
+#                              (0x90000000), the PA-RISC architecture level
+#                              (0xffff) is 1.1 (0x0210), the SuperH processor
+#                              (0x1f) is sh2a-or-sh4 (0x17), the ARC core
+#                              (0xff) is ARC HS (0x06) and its ABI (0xf00)
+#                              version 4 (0x400);
 #   TAG_ABI_VFP_ARGS=N         an ARM build attribute, named as pyelftools
 #                              names it, absent counting as 0: 1 where doubles
 #                              are passed in VFP registers, 0 for the
@@ -28,16 +32,19 @@
 #                              does not read it): the float ABI and the long
 #                              double, a fact each.
 # A row with no emulator builds the library and runs only the checks that
-# read the built files (sh4: qemu-sh4 cannot run the target's dynamically
-# linked programs).
+# read the built files (sh4: Debian's sh4 C and C++ runtime libraries are
+# miscompiled, see docs/targets.md; arc: qemu has no ARC user-mode target).
 set(LDSHIM_CROSS_TARGETS
     "powerpc-linux-gnu|powerpc|qemu-ppc|-mlong-double-64 -mhard-float|ELFCLASS32,ELFDATA2MSB,EM_PPC,Tag_GNU_Power_ABI_FP=hard float,Tag_GNU_Power_ABI_FP=64-bit long double"
     "arm-linux-gnueabihf|arm|qemu-arm||ELFCLASS32,ELFDATA2LSB,EM_ARM,TAG_ABI_VFP_ARGS=1"
     "arm-linux-gnueabi|arm|qemu-arm||ELFCLASS32,ELFDATA2LSB,EM_ARM,TAG_ABI_VFP_ARGS=0"
     "mips-linux-gnu|mips|qemu-mips||ELFCLASS32,ELFDATA2MSB,EM_MIPS,e_flags&0xf000=0x1000"
     "mipsel-linux-gnu|mipsel|qemu-mipsel||ELFCLASS32,ELFDATA2LSB,EM_MIPS,e_flags&0xf000=0x1000"
+    "mipsisa32r6-linux-gnu|mips|qemu-mips -cpu mips32r6-generic||ELFCLASS32,ELFDATA2MSB,EM_MIPS,e_flags&0xf000=0x1000,e_flags&0xf0000000=0x90000000"
+    "mipsisa32r6el-linux-gnu|mipsel|qemu-mipsel -cpu mips32r6-generic||ELFCLASS32,ELFDATA2LSB,EM_MIPS,e_flags&0xf000=0x1000,e_flags&0xf0000000=0x90000000"
     "hppa-linux-gnu|hppa|qemu-hppa||ELFCLASS32,ELFDATA2MSB,EM_PARISC,e_flags&0xffff=0x0210"
-    "sh4-linux-gnu|sh4|||ELFCLASS32,ELFDATA2LSB,EM_SH,e_flags&0x1f=0x17")
+    "sh4-linux-gnu|sh4|||ELFCLASS32,ELFDATA2LSB,EM_SH,e_flags&0x1f=0x17"
+    "arc-linux-gnu|arc|||ELFCLASS32,ELFDATA2LSB,EM_ARC_COMPACT2,e_flags&0xff=0x06,e_flags&0xf00=0x400")
 
 set(LDSHIM_TARGET "" CACHE STRING "Target triple, one of those in cmake/linux-cross.cmake")
 set(LDSHIM_COMPILER gcc CACHE STRING "gcc: Debian's <triple>-gcc and <triple>-g++; clang (or clang-<version>): clang and clang++ (of that version) for <triple>")
@@ -95,6 +102,7 @@ set(CMAKE_CXX_FLAGS_INIT "${flags}")
 
 set(LDSHIM_TARGET_ROOT /usr/${LDSHIM_TARGET} CACHE PATH "Target C library root (libraries and dynamic loader)")
 if(emulator)
+  separate_arguments(emulator UNIX_COMMAND "${emulator}")
   set(CMAKE_CROSSCOMPILING_EMULATOR ${emulator} -L ${LDSHIM_TARGET_ROOT})
 endif()
 # Comma-separated, read by tests/CMakeLists.txt.

@@ -1,8 +1,9 @@
 # Builds the library the way distributions build packages: a plain configure
 # with -DCMAKE_BUILD_TYPE=None and the distribution's flags in CFLAGS,
 # CXXFLAGS and LDFLAGS (CPPFLAGS appended to both, as Debian's tooling does),
-# for this build's target. On each result it runs the interface check and,
-# where this build registers it, the tail-call check, and then this build's
+# for this build's target. On each result it runs the interface check, the
+# tail-call check where this build registers it and the call-target check,
+# and then this build's
 # interposition_test and forwarding_test with the packager's library first on
 # the loader's path (which the loader is asked to confirm).
 #
@@ -85,6 +86,8 @@ foreach(distribution debian ubuntu fedora yocto)
     ldshim_tail_branches_check(command ${build}/libldshim.so)
     run(${command})
   endif()
+  ldshim_call_targets_check(command ${build}/libldshim.so)
+  run(${command})
 
   # The loader must take the packager's library, not this build's.
   run_on_target(trace ${BUILD_DIR}/tests/interposition_test ${build} LD_TRACE_LOADED_OBJECTS=1)

@@ -10,6 +10,8 @@ PROGRAM is a build of tools/call_cost.cpp. Each function runs 1,000 and
 exec,nochain`, which logs one "Trace" line per executed instruction; the
 difference of the two runs cancels start-up, and the entry point's cost per
 call less the direct call's is what the member adds. Prints a Markdown table.
+A target with no qemu-user emulator (sh4, arc) has no count; its members'
+instructions are in disassembly.py's table.
 """
 import argparse
 import os

@@ -18,7 +18,7 @@ packages=(
   clang-tidy cppcheck
   # The 32-bit cross targets, and qemu-user to run their tests.
   g++-powerpc-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnueabi g++-mips-linux-gnu g++-mipsel-linux-gnu
-  g++-hppa-linux-gnu g++-sh4-linux-gnu
+  g++-hppa-linux-gnu g++-sh4-linux-gnu g++-mipsisa32r6-linux-gnu g++-mipsisa32r6el-linux-gnu g++-arc-linux-gnu
   qemu-user
   # The Clang presets.
   clang

@@ -2,14 +2,14 @@
 # Builds the host presets and every cross target; runs the benchmark in the
 # binary64 and default presets; then, for the cross targets, prints the
 # per-member instruction table read from each library's disassembly and the
-# instructions a call of a few members adds under qemu-user (not on sh4,
-# which no emulator here runs: it has a column in the table only).
+# instructions a call of a few members adds under qemu-user (not on sh4 and
+# arc, which no emulator here runs: they have a column in the table only).
 # Extra arguments go to the benchmark (e.g. --benchmark_filter=sinl).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cross=(ppc32 armhf armel mips mipsel hppa)
-for preset in binary64 default "${cross[@]}" sh4; do
+cross=(ppc32 armhf armel mips mipsel mipsr6 mipsr6el hppa)
+for preset in binary64 default "${cross[@]}" sh4 arc; do
   cmake --preset "${preset}" >/dev/null
   cmake --build --preset "${preset}" >/dev/null 2>&1
 done
@@ -28,7 +28,7 @@ python_of() {  # the Python it found that can import elftools
 }
 echo "=== cross targets (from the disassembly of build/<preset>/libldshim.so) ==="
 columns=()
-for preset in "${cross[@]}" sh4; do
+for preset in "${cross[@]}" sh4 arc; do
   columns+=("${preset}=$(objdump_of "${preset}"):build/${preset}/libldshim.so")
 done
 "$(python_of sh4)" tools/disassembly_table.py "${columns[@]}"

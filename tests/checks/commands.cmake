@@ -1,6 +1,6 @@
 # The command lines of the checks that read the built files, for
-# tests/CMakeLists.txt, which registers them as the tests exported_symbols
-# and tail_branches, and for packager_builds.cmake, which runs them on each
+# tests/CMakeLists.txt, which registers them as the tests exported_symbols,
+# tail_branches and call_targets, and for packager_builds.cmake, which runs them on each
 # library it builds. Both set these first:
 #   LDSHIM_PYTHON         a Python 3 that can import elftools
 #   LDSHIM_CHECK_READELF  the target's readelf (the PowerPC attribute, the
@@ -14,6 +14,8 @@
 #   target table of cmake/linux-cross.cmake, or empty.
 # ldshim_tail_branches_check(<variable> <shared library>)
 #   the tail-call check, disassembly.py.
+# ldshim_call_targets_check(<variable> <shared library> [--sanitized])
+#   what each member calls, call_targets.py.
 
 function(ldshim_exports_check variable shared static soname expected_elf)
   set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_exports.py
@@ -24,4 +26,9 @@ endfunction()
 function(ldshim_tail_branches_check variable shared)
   set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/disassembly.py
       --objdump ${LDSHIM_CHECK_OBJDUMP} --readelf ${LDSHIM_CHECK_READELF} ${shared} PARENT_SCOPE)
+endfunction()
+
+function(ldshim_call_targets_check variable shared)
+  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/call_targets.py
+      --objdump ${LDSHIM_CHECK_OBJDUMP} ${ARGN} ${shared} PARENT_SCOPE)
 endfunction()

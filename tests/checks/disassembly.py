@@ -11,6 +11,7 @@
         ARM                            one b (or b.w) to the PLT entry
         MIPS                           the $gp set-up, lw $t9 from the GOT
                                        entry of the function, jr $t9, nop
+                                       (Release 6: jrc $t9, no delay slot)
         32-bit PowerPC                 at most 9 instructions, no store, ending
                                        in bctr; the word it loads is relocated
                                        against the function by name, and the
@@ -25,6 +26,9 @@
                                        nullified delay slot; an unwind entry
                                        with no frame and the return address
                                        left in rp
+        ARC                            one b to the PLT entry, which loads
+                                       the GOT slot relocated against the
+                                       function by name (R_ARC_JMP_SLOT)
 
 tools/disassembly_table.py prints what it reads as a table.
 
@@ -55,8 +59,9 @@ def run(*command):
 
 # The shapes below, by ELF machine.
 ARCHITECTURES = {"EM_X86_64": "x86-64", "EM_ARM": "arm", "EM_MIPS": "mips", "EM_PPC": "ppc32", "EM_PARISC": "hppa",
-                 "EM_SH": "sh"}
+                 "EM_SH": "sh", "EM_ARC_COMPACT2": "arc"}
 R_X86_64_GLOB_DAT = ENUM_RELOC_TYPE_x64["R_X86_64_GLOB_DAT"]
+R_ARC_JMP_SLOT = 55  # pyelftools 0.29 has no table of ARC relocations
 
 
 def architecture(elf, library):
@@ -120,7 +125,7 @@ def frame_bytes(instructions):
         m = re.match(r"push(?:\.w)?\s+\{([^}]*)\}", instruction)  # ARM
         if m:
             return 4 * len(m.group(1).split(","))
-    return hppa_frame_bytes(instructions) or sh_frame_bytes(instructions)
+    return hppa_frame_bytes(instructions) or sh_frame_bytes(instructions) or arc_frame_bytes(instructions)
 
 
 def hppa_frame_bytes(instructions):
@@ -141,6 +146,20 @@ def sh_frame_bytes(instructions):
             total += 4
         elif m := re.match(r"add\s+#-(\d+),r15$", instruction):
             total += int(m.group(1))
+    return total
+
+
+def arc_frame_bytes(instructions):
+    """ARC: the registers pushed (4 bytes each), stored with sp decremented
+    first (st.aw, std.aw REG,[sp,-N]) and sub sp,sp,N."""
+    total = 0
+    for instruction in text_of(instructions):
+        if re.match(r"push(_s)?\s+\w+$", instruction):
+            total += 4
+        elif m := re.match(r"std?\.aw\s+\w+,\[sp,-(\d+)\]$", instruction):
+            total += int(m.group(1))
+        elif m := re.match(r"sub(?:_s)?\s+sp,sp,(0x[0-9a-f]+|\d+)$", instruction):
+            total += int(m.group(1), 0)
     return total
 
 
@@ -233,12 +252,36 @@ def arm_tail_call(instructions, platform, _context):
 def mips_tail_call(instructions, platform, context):
     text = text_of(instructions)
     shape = [r"lui\s+gp,", r"addiu\s+gp,gp,", r"addu\s+gp,gp,t9$", r"lw\s+t9,(-?\d+\(gp\))$", r"jr\s+t9$", r"nop$"]
-    if len(text) != len(shape) or not all(re.match(p, t) for p, t in zip(shape, text)):
-        return f"expected the $gp set-up, lw t9 from the GOT, jr t9 and nop"
+    release6 = shape[:4] + [r"jrc\s+t9$"]  # a compact jump: no delay slot
+    if not any(len(text) == len(s) and all(re.match(p, t) for p, t in zip(s, text)) for s in (shape, release6)):
+        return f"expected the $gp set-up, lw t9 from the GOT, jr t9 and nop (or jrc t9)"
     slot = re.match(shape[3], text[3]).group(1)
     if context["got"].get(slot) != platform:
         return f"loads t9 from {slot}, the GOT entry of {context['got'].get(slot)!r}, not {platform}"
     return None
+
+
+def arc_tail_call(instructions, platform, context):
+    text = text_of(instructions)
+    m = re.match(r"b\s+-?\d+\s+;([0-9a-f]+) <", text[0]) if len(text) == 1 else None
+    target = context["plt"].get(int(m.group(1), 16)) if m else None
+    if target == platform:
+        return None
+    return f"expected a single b to the PLT entry of {platform}" + (f", not of {target}" if target else "")
+
+
+def arc_plt_entries(objdump, elf, library):
+    """ARC PLT entries: entry address -> the function whose GOT slot
+    (R_ARC_JMP_SLOT) the entry's `ld r12,[pcl,N]` loads; objdump prints the
+    slot's address after the `;`."""
+    slots = relocated_by_name(elf, R_ARC_JMP_SLOT)
+    entries = {}
+    for line in run(objdump, "-d", "--no-show-raw-insn", "--section=.plt", library).splitlines():
+        m = INSTRUCTION.match(line)
+        slot = re.match(r"ld\s+r12,\[pcl,\S+\]\s+;([0-9a-f]+)", m.group(2).strip()) if m else None
+        if slot and int(slot.group(1), 16) in slots:
+            entries[int(m.group(1), 16)] = slots[int(slot.group(1), 16)]
+    return entries
 
 
 def ppc32_tail_call(instructions, platform, context):
@@ -436,8 +479,10 @@ def check_tail_branches(objdump, readelf, library):
     if arch == "hppa":
         context["stubs"] = hppa_import_stubs(objdump, elf, library)
         context["unwind"] = hppa_unwind_entries(readelf, library)
+    if arch == "arc":
+        context["plt"] = arc_plt_entries(objdump, elf, library)
     shapes = {"x86-64": x86_64_tail_call, "arm": arm_tail_call, "mips": mips_tail_call, "ppc32": ppc32_tail_call,
-              "hppa": hppa_tail_call}
+              "hppa": hppa_tail_call, "arc": arc_tail_call}
     if arch not in shapes:
         sys.exit(f"{library}: no tail-call shape known for {arch}")
     shape = shapes[arch]
