@@ -21,7 +21,10 @@ namespace test {
 
 inline constexpr bool kLongDoubleIsBinary64 = LDBL_MANT_DIG == DBL_MANT_DIG;
 static_assert(kLongDoubleIsBinary64 || (LDBL_MANT_DIG == 64 && sizeof(long double) >= 10),
-              "long double must be binary64 or the x87 80-bit format");
+              "the tests need long double to be binary64 or the x87 80-bit format; on 32-bit PowerPC it is "
+              "IBM's 128-bit format unless -mlong-double-64 is given: build with -mlong-double-64 (in "
+              "CMAKE_C_FLAGS and CMAKE_CXX_FLAGS, or in the toolchain file), or without the tests "
+              "(-DLDSHIM_BUILD_TESTS=OFF)");
 
 // Bytes of a long double that carry its value (the x87 format pads 10 to 16).
 inline constexpr std::size_t kValueBytes = kLongDoubleIsBinary64 ? sizeof(double) : 10;

@@ -128,6 +128,38 @@ TEST(Hypotl, FollowsTheScaledStepsInBinary64) {
 }
 
 // ---------------------------------------------------------------------------
+// hypotl: the accuracy it promises
+
+// The bound on hypotl's error derived in docs/hypotl-accuracy.md, in ulps of
+// the exact hypotenuse (binary64, the default rounding mode).
+constexpr double kBoundUlps = 3.34;
+
+// hypotl(3*2^k, 4*2^k) lies within the bound of 5*2^k for every k at which
+// the arguments are finite: from the smallest subnormals, through the normal
+// range, to arguments above half the largest finite value, where the steps
+// run on the halves. In the x87 format the steps carry double's precision
+// (sqrtl forwards to sqrt), so there the ulp is that of a 53-bit significand,
+// over the format's own range.
+TEST(Hypotl, ThreeFourFiveIsWithinTheBoundAtEveryScale) {
+  const long double legs[][2] = {{3, 4}, {4, 3}, {-3, 4}, {3, -4}, {-4, -3}};
+  const long double ulp_per_unit = 4.0L / static_cast<long double>(std::uint64_t{1} << (DBL_MANT_DIG - 1));
+  int k = LDBL_MIN_EXP - LDBL_MANT_DIG;
+  for (long double unit = LDBL_TRUE_MIN; 4 * unit <= LDBL_MAX; unit *= 2, ++k) {  // unit = 2^k
+    const long double exact = 5 * unit;
+    // An ulp of 5*2^k, in [2^(k+2), 2^(k+3)), but no finer than the format's
+    // subnormals.
+    const long double ulp = std::max(unit * ulp_per_unit, LDBL_TRUE_MIN);
+    for (const auto &leg : legs) {
+      const long double x = leg[0] * unit, y = leg[1] * unit;
+      const long double result = lib::hypotl(x, y);
+      const long double difference = result > exact ? result - exact : exact - result;  // exact: within a factor 2
+      ASSERT_LE(static_cast<double>(difference / ulp), kBoundUlps)
+          << "hypotl(" << test::hex(x) << ", " << test::hex(y) << ") = " << test::hex(result) << ", k = " << k;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
 // hypotl: infinite arguments and sums beyond the largest finite value
 
 TEST(Hypotl, AnInfiniteArgumentGivesPlusInfinityEvenBesideANaN) {
@@ -217,8 +249,9 @@ double ulps_below_max(double x, double y) {
   return ((max - root) - correction) / ulp;  // max - root is exact near the boundary
 }
 
-// The scaled steps are off by up to about 2.3 ulps, so a result whose exact
-// value lies close to the largest finite value can round past it either way.
+// Before its last rounding a result near the top of the range is off by up
+// to 2.34 ulps (docs/hypotl-accuracy.md), so a result whose exact value lies
+// close to the largest finite value can round past it either way.
 // This pins the band, in the default rounding mode: where the exact
 // hypotenuse is kFiniteBelow ulps or more below DBL_MAX, every result is
 // finite; kInfiniteAbove ulps or more above it, every one overflows; in

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on a fresh Debian 12 machine: the
 # one package list, used by .ci/run and by hand. Run as root
-# (sudo tools/install_dependencies.sh).
+# (in a root shell, or with sudo).
 set -euo pipefail
 
 export DEBIAN_FRONTEND=noninteractive
