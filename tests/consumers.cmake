@@ -10,7 +10,7 @@
 #                    library may be built.
 #
 # cmake -DMODE=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DLIBDIR=lib
-#       [-DC_COMPILER_TARGET=<triple>] -DREADELF=... -DPKG_CONFIG=...
+#       -DREADELF=... -DPKG_CONFIG=...
 #       and the target's arguments (see target_script.cmake) -P consumers.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -62,10 +62,7 @@ if(MODE STREQUAL "installed")
   # The host compiler is given --as-needed, as distributions' compilers (and
   # Debian's cross compilers) pass it, which drops a library named before the
   # objects that use it.
-  set(compiler_line ${C_COMPILER})
-  if(C_COMPILER_TARGET)
-    list(APPEND compiler_line --target=${C_COMPILER_TARGET})
-  endif()
+  set(compiler_line ${target_c_compiler})
   if(NOT TOOLCHAIN_FILE)
     list(APPEND compiler_line -Wl,--as-needed)
   endif()

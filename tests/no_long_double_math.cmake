@@ -9,7 +9,7 @@
 # no declarations and change no call's target.
 #
 # cmake -DWORK_DIR=... -DC_FLAGS=... -DCXX_FLAGS=... -DPKG_CONFIG=... -DNM=...
-#       [-DC_COMPILER_TARGET=<triple>] and the target's arguments
+#       and the target's arguments
 #       (see target_script.cmake) -P no_long_double_math.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -37,19 +37,19 @@ run(${CMAKE_COMMAND} --build ${callers})
 run_on_target(ignored ${callers}/caller_c ${prefix}/lib)
 run_on_target(ignored ${callers}/caller_cpp ${prefix}/lib)
 
+# ldshim's pkg-config flags (--cflags, --libs) from the ldshim.pc in `directory`.
+function(pkg_config_flags output directory)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${directory} PKG_CONFIG_LIBDIR=${directory}
+                          ${PKG_CONFIG} ${ARGN} ldshim
+                  OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  set(${output} ${flags} PARENT_SCOPE)
+endfunction()
+
 # Through pkg-config, from a makefile's command line.
-set(compiler ${C_COMPILER})
-if(C_COMPILER_TARGET)
-  list(APPEND compiler --target=${C_COMPILER_TARGET})
-endif()
-separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS}")
-list(APPEND compiler ${c_flags} -isystem ${fixture}/include)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/lib/pkgconfig PKG_CONFIG_LIBDIR=${prefix}/lib/pkgconfig
-                        ${PKG_CONFIG} --cflags --libs ldshim
-                OUTPUT_VARIABLE pc_flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
-run(${compiler} -Werror=implicit-function-declaration -fno-builtin -I${SOURCE_DIR}/cmake ${fixture}/caller.c
-    -o ${WORK_DIR}/caller-pkg-config ${pc_flags} -lm -ldl)
+pkg_config_flags(pc_flags ${prefix}/lib/pkgconfig --cflags --libs)
+run(${target_c_compiler} -isystem ${fixture}/include -Werror=implicit-function-declaration -fno-builtin
+    -I${SOURCE_DIR}/cmake ${fixture}/caller.c -o ${WORK_DIR}/caller-pkg-config ${pc_flags} -lm -ldl)
 run_on_target(ignored ${WORK_DIR}/caller-pkg-config ${prefix}/lib)
 
 # The real platform: no declarations in this build, and the library's flags
@@ -57,21 +57,16 @@ run_on_target(ignored ${WORK_DIR}/caller-pkg-config ${prefix}/lib)
 if(EXISTS ${BUILD_DIR}/declarations)
   message(FATAL_ERROR "this platform's <math.h> declares every entry point, yet the build added declarations")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${BUILD_DIR} PKG_CONFIG_LIBDIR=${BUILD_DIR}
-                        ${PKG_CONFIG} --cflags ldshim
-                OUTPUT_VARIABLE real_flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-separate_arguments(real_flags UNIX_COMMAND "${real_flags}")
-list(REMOVE_ITEM compiler -isystem ${fixture}/include)
-set(references "")
-foreach(flags "" "${real_flags}")
-  list(LENGTH references index)
-  set(object ${WORK_DIR}/caller-real-${index}.o)
-  run(${compiler} -fno-builtin -I${SOURCE_DIR}/cmake -c ${fixture}/caller.c -o ${object} ${flags})
+# The names the caller's object refers to, compiled with `name` and the flags given.
+function(caller_references output name)
+  set(object ${WORK_DIR}/caller-real-${name}.o)
+  run(${target_c_compiler} -fno-builtin -I${SOURCE_DIR}/cmake -c ${fixture}/caller.c -o ${object} ${ARGN})
   execute_process(COMMAND ${NM} --undefined-only ${object} OUTPUT_VARIABLE undefined COMMAND_ERROR_IS_FATAL ANY)
-  list(APPEND references "${undefined}")
-endforeach()
-list(GET references 0 without)
-list(GET references 1 with)
+  set(${output} "${undefined}" PARENT_SCOPE)
+endfunction()
+pkg_config_flags(real_flags ${BUILD_DIR} --cflags)
+caller_references(without plain)
+caller_references(with with-flags ${real_flags})
 if(NOT without STREQUAL with)
   message(FATAL_ERROR "the library's flags (${real_flags}) change the caller's references:\n${without}\nagainst\n${with}")
 endif()

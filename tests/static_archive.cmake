@@ -9,7 +9,7 @@
 # the target.
 #
 # cmake -DARCHIVE=libldshim.a -DWORK_DIR=... -DNM=... -DAR=... [-DC_FLAGS=...]
-#       [-DC_COMPILER_TARGET=<triple>] and the target's arguments
+#       and the target's arguments
 #       (see target_script.cmake) -P static_archive.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -18,12 +18,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
-set(compiler ${C_COMPILER})
-if(C_COMPILER_TARGET)
-  list(APPEND compiler --target=${C_COMPILER_TARGET})
-endif()
-separate_arguments(flags UNIX_COMMAND "${C_FLAGS}")
-list(APPEND compiler ${flags} -O2 -fno-builtin)
+set(compiler ${target_c_compiler} -O2 -fno-builtin)
 
 # The platform functions, from the list of entry points.
 file(STRINGS ${SOURCE_DIR}/cmake/entry_points.def forwarded REGEX "^LDSHIM_FORWARDED\\(")

@@ -1,14 +1,18 @@
 # What the test scripts that build and run programs for this build's target
-# share (consumers.cmake, packager_builds.cmake), from the arguments
-# tests/CMakeLists.txt gives every such script:
-#   -DGENERATOR=... -DC_COMPILER=... -DCXX_COMPILER=...
+# share (consumers.cmake, packager_builds.cmake, static_archive.cmake and the
+# others), from the arguments tests/CMakeLists.txt gives every such script:
+#   -DGENERATOR=... -DC_COMPILER=... -DCXX_COMPILER=... [-DC_COMPILER_TARGET=<triple>]
 #   [-DTOOLCHAIN_FILE=... -DLDSHIM_TARGET=... -DLDSHIM_COMPILER=gcc|clang
 #    -DEMULATOR=qemu-ppc;-L;root -DEXTRA_LIBRARY_PATH=...]
+# and, from some, [-DC_FLAGS=...].
 #
 # run(<command...>) echoes a command and fails the script if it fails.
 #
 # target_configure_args: the generator, and the cross toolchain or the host
 # compilers (C++ too), for configuring a project for the same target.
+#
+# target_c_compiler: the C compiler for the target as a command: C_COMPILER,
+# with --target=C_COMPILER_TARGET where there is one, and C_FLAGS.
 #
 # run_on_target(<output variable> <program> <directory> [NAME=value...])
 # runs `program` with `directory` first on the loader's path (then
@@ -27,6 +31,13 @@ if(TOOLCHAIN_FILE)
 else()
   list(APPEND target_configure_args -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
 endif()
+
+set(target_c_compiler ${C_COMPILER})
+if(C_COMPILER_TARGET)
+  list(APPEND target_c_compiler --target=${C_COMPILER_TARGET})
+endif()
+separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS}")
+list(APPEND target_c_compiler ${c_flags})
 
 # qemu-user sets the target program's environment with -E.
 set(emulator_is_qemu FALSE)
