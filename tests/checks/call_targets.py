@@ -38,10 +38,10 @@ import subprocess
 import sys
 
 from elftools.elf.elffile import ELFFile
-from elftools.elf.relocation import RelocationSection
 
 from check_exports import HARDENING_HOOKS, SANITIZER_HOOKS
 from disassembly import sh_code
+from elf_file import dynamic_relocations, function_ranges
 from entry_points import ENTRY_POINTS, FORWARDING
 
 INSTRUCTION = re.compile(r"^\s+([0-9a-f]+):\s+(.*)$")
@@ -62,8 +62,9 @@ class Library:
             elf = ELFFile(f)
             self.machine = elf["e_machine"]
             self.little_endian = elf.little_endian
-            self.functions = self._functions(elf)
-            self.slots = self._relocated_words(elf)
+            self.functions = function_ranges(elf)
+            # Each word a dynamic relocation fills by name: address -> symbol.
+            self.slots = {offset: symbol for offset, _, symbol in dynamic_relocations(elf) if symbol}
             self.dynamic = self._dynamic(elf)
             if self.machine == "EM_MIPS":
                 self.slots.update(self._mips_global_got(elf))
@@ -76,29 +77,6 @@ class Library:
             if m:
                 self.listing.append((int(m.group(1), 16), m.group(2).strip()))
         self.index = {at: k for k, (at, _) in enumerate(self.listing)}
-
-    def _functions(self, elf):
-        """name -> (start, end) of each function the library defines."""
-        table = elf.get_section_by_name(".symtab") or elf.get_section_by_name(".dynsym")
-        result = {}
-        for symbol in table.iter_symbols():
-            if symbol["st_info"]["type"] == "STT_FUNC" and symbol["st_shndx"] != "SHN_UNDEF":
-                start = symbol["st_value"] & (~1 if self.machine == "EM_ARM" else ~0)  # the Thumb bit
-                result[symbol.name.split("@")[0]] = (start, start + symbol["st_size"])
-        return result
-
-    @staticmethod
-    def _relocated_words(elf):
-        """Address -> symbol name, for each word a dynamic relocation fills by name."""
-        words = {}
-        for section in elf.iter_sections():
-            if not isinstance(section, RelocationSection) or not section["sh_flags"] & 2:  # SHF_ALLOC
-                continue
-            symbols = elf.get_section(section["sh_link"])
-            for relocation in section.iter_relocations():
-                if relocation["r_info_sym"]:
-                    words[relocation["r_offset"]] = symbols.get_symbol(relocation["r_info_sym"]).name
-        return words
 
     @staticmethod
     def _dynamic(elf):

@@ -45,7 +45,7 @@ import sys
 from elftools.dwarf.callframe import FDE, RegisterRule
 from elftools.elf.enums import ENUM_RELOC_TYPE_x64
 
-from elf_file import R_PARISC_IPLT, R_PPC_ADDR32, open_elf, relocated_by_name
+from elf_file import R_PARISC_IPLT, R_PPC_ADDR32, function_ranges, open_elf, relocated_by_name
 from entry_points import ENTRY_POINTS, FORWARDING
 
 FUNCTION = re.compile(r"^[0-9a-f]+ <([^>]+)>:$")
@@ -71,20 +71,14 @@ def architecture(elf, library):
     return ARCHITECTURES[machine]
 
 
-def function_ends(elf):
-    """The end address of each function symbol, from its size: code the
-    linker placed after a function without a symbol of its own (the compiler
-    helpers linked in from libgcc, on ARM) is not counted as part of it."""
-    symbols = elf.get_section_by_name(".symtab") or next(elf.iter_sections(type="SHT_DYNSYM"))
-    return {symbol.name: (symbol["st_value"] & ~1) + symbol["st_size"]  # ~1: the Thumb bit
-            for symbol in symbols.iter_symbols() if symbol["st_info"]["type"] == "STT_FUNC"}
-
-
 def functions(objdump, elf, library):
     """Maps each function name to its (address, instruction) pairs, without the
     padding after its last real instruction (but keeping a MIPS delay slot)."""
     out = run(objdump, "-d", "--no-show-raw-insn", library)
-    ends = function_ends(elf)
+    # Each function ends where its symbol's size says: code the linker placed
+    # after a function without a symbol of its own (the compiler helpers
+    # linked in from libgcc, on ARM) is not counted as part of it.
+    ends = {name: end for name, (_, end) in function_ranges(elf).items()}
     result, current, end = {}, None, None
     for line in out.splitlines():
         m = FUNCTION.match(line)

@@ -1,5 +1,6 @@
 """What the checks read from a built ELF file through pyelftools, in the form
-they compare: the relocations the dynamic loader applies."""
+they compare: the functions the symbol table defines and the relocations the
+dynamic loader applies."""
 from elftools.elf.constants import SH_FLAGS
 from elftools.elf.descriptions import describe_reloc_type
 from elftools.elf.elffile import ELFFile
@@ -14,6 +15,20 @@ R_PARISC_IPLT = 129
 def open_elf(path):
     """The ELF file at `path`; it stays open, as pyelftools reads it lazily."""
     return ELFFile(open(path, "rb"))
+
+
+def function_ranges(elf):
+    """name -> (start, end) of each function the file defines, from its
+    symbol's address and size (without the Thumb bit on ARM; a versioned
+    name without its version)."""
+    symbols = elf.get_section_by_name(".symtab") or elf.get_section_by_name(".dynsym")
+    thumb_bit = 1 if elf["e_machine"] == "EM_ARM" else 0
+    result = {}
+    for symbol in symbols.iter_symbols():
+        if symbol["st_info"]["type"] == "STT_FUNC" and symbol["st_shndx"] != "SHN_UNDEF":
+            start = symbol["st_value"] & ~thumb_bit
+            result[symbol.name.split("@")[0]] = (start, start + symbol["st_size"])
+    return result
 
 
 def dynamic_relocations(elf):

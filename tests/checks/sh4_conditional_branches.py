@@ -26,9 +26,8 @@ import re
 import subprocess
 import sys
 
-from elftools.elf.elffile import ELFFile
-
 from disassembly import sh_code
+from elf_file import function_ranges, open_elf
 
 INSTRUCTION = re.compile(r"^\s+([0-9a-f]+):\s+(\S+)\s*(.*)$")
 CONDITIONAL = {"bt", "bf", "bt/s", "bf/s", "bt.s", "bf.s"}
@@ -44,16 +43,6 @@ SETS_T = {"tst", "tst.b", "cmp/eq", "cmp/hs", "cmp/ge", "cmp/hi", "cmp/gt", "cmp
 
 def sets_t(mnemonic, operands):
     return mnemonic in SETS_T or (mnemonic in ("ldc", "ldc.l") and operands.endswith(",sr"))
-
-
-def function_ranges(path):
-    with open(path, "rb") as f:
-        elf = ELFFile(f)
-        table = elf.get_section_by_name(".symtab") or elf.get_section_by_name(".dynsym")
-        return {symbol.name.split("@")[0]: (symbol["st_value"], symbol["st_value"] + symbol["st_size"])
-                for symbol in table.iter_symbols()
-                if symbol["st_info"]["type"] == "STT_FUNC" and symbol["st_shndx"] != "SHN_UNDEF"
-                and symbol["st_size"]}
 
 
 def unset_branches(instructions):
@@ -106,7 +95,9 @@ def main():
         if m:
             listing.append((int(m.group(1), 16), f"{m.group(2)} {m.group(3)}".strip()))
     errors, branches = [], 0
-    for name, (start, end) in sorted(function_ranges(args.library).items(), key=lambda item: item[1]):
+    # The functions with a size: the C runtime's start-up code has none.
+    sized = {name: span for name, span in function_ranges(open_elf(args.library)).items() if span[1] > span[0]}
+    for name, (start, end) in sorted(sized.items(), key=lambda item: item[1]):
         code = sh_code([(at, text) for at, text in listing if start <= at < end])
         branches += sum(1 for _, text in code if text.split()[0] in CONDITIONAL)
         for at, text in unset_branches(code):
