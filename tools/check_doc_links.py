@@ -6,10 +6,10 @@
 - every repository path written in backticks or in a command exists. A
   word of a code span or of an indented command line is taken for a
   repository path when it starts with one of the repository's own top-level
-  entries (`src/...`, `tests/...`, `.ci/run`); in a code span also when it
-  is a bare file name with a source extension (`lint.sh`), which must then
-  be the name of a file somewhere in the repository (a command may make
-  files of its own, so there bare names are not checked). Anything else is
+  entries (`src/...`, `tests/...`, `.ci/run`); a code span that is a bare
+  file name with a source extension (`lint.sh`) must name a file somewhere
+  in the repository (a command may make files of its own, so bare names
+  inside commands are not checked). Anything else is
   not the repository's: absolute paths (`/opt/ldshim`, `/usr/<triple>`),
   install paths (`lib/cmake/ldshim`), build outputs (`build/<preset>/...`),
   and words with a placeholder or a variable in them.
@@ -79,7 +79,8 @@ for doc in [root / "README.md", *sorted((root / "docs").glob("*.md"))]:
             broken.append(f"{name}: {target}: no such anchor")
     prose = without_code_blocks(text)
     commands = re.findall(r"^ {4,}(\S.*)$", prose, flags=re.M)
-    words = [(word, True) for span in re.findall(r"`([^`]+)`", prose) for word in span.split()]
+    spans = [span.split() for span in re.findall(r"`([^`]+)`", prose)]
+    words = [(word, len(span) == 1) for span in spans for word in span]
     words += [(word, False) for line in commands for word in line.split()]
     for word, bare_names in words:
         reason = unresolved_path(word, bare_names)
