@@ -1,20 +1,31 @@
 """What the checks read from a built ELF file through pyelftools, in the form
-they compare: the functions the symbol table defines and the relocations the
-dynamic loader applies."""
+they compare: the target's ISA, the functions the symbol table defines, the
+relocations the dynamic loader applies and the words it fills by name, the
+dynamic tags and the call-frame information."""
+import sys
+
+from elftools.dwarf.callframe import FDE, RegisterRule
 from elftools.elf.constants import SH_FLAGS
 from elftools.elf.descriptions import describe_reloc_type
 from elftools.elf.elffile import ELFFile
 from elftools.elf.relocation import RelocationSection, RelrRelocationSection
 
-# Relocation types the checks look for that pyelftools has no name for (it
-# names x86-64's, ARM's and MIPS's, not 32-bit PowerPC's or PA-RISC's).
-R_PPC_ADDR32 = 1
-R_PARISC_IPLT = 129
+# The one naming of the ELF machines the checks read: e_machine -> ISA.
+ISAS = {"EM_X86_64": "x86-64", "EM_386": "i386", "EM_ARM": "arm", "EM_MIPS": "mips", "EM_PPC": "ppc32",
+        "EM_PARISC": "hppa", "EM_SH": "sh", "EM_ARC_COMPACT2": "arc"}
 
 
 def open_elf(path):
     """The ELF file at `path`; it stays open, as pyelftools reads it lazily."""
     return ELFFile(open(path, "rb"))
+
+
+def isa(elf, path):
+    """The ISA of the file, as ISAS names it; exits on any other machine."""
+    machine = elf["e_machine"]
+    if machine not in ISAS or (machine == "EM_X86_64") != (elf.elfclass == 64):
+        sys.exit(f"{path}: unsupported ELF machine {machine} ({elf.elfclass}-bit)")
+    return ISAS[machine]
 
 
 def function_ranges(elf):
@@ -29,6 +40,11 @@ def function_ranges(elf):
             start = symbol["st_value"] & ~thumb_bit
             result[symbol.name.split("@")[0]] = (start, start + symbol["st_size"])
     return result
+
+
+def dynamic_tags(elf):
+    """DT_* name -> value of each dynamic tag."""
+    return {tag.entry.d_tag: tag.entry.d_val for tag in next(elf.iter_sections(type="SHT_DYNAMIC")).iter_tags()}
 
 
 def dynamic_relocations(elf):
@@ -50,11 +66,18 @@ def dynamic_relocations(elf):
     return result
 
 
-def relocated_by_name(elf, kind):
-    """The words the dynamic loader fills by name with relocations of type
-    `kind` (x86-64 GOT slots, ppc32 address words, PA-RISC PLT entries):
-    address -> symbol."""
-    return {offset: symbol for offset, found, symbol in dynamic_relocations(elf) if found == kind}
+def loader_words(elf):
+    """The words the dynamic loader fills by name: address -> symbol (without
+    its version). Each is the target of a dynamic relocation naming it, but
+    on MIPS, whose global GOT entries have none: there entry k of the global
+    part stands for dynamic symbol DT_MIPS_GOTSYM + k."""
+    words = {offset: symbol.split("@")[0] for offset, _, symbol in dynamic_relocations(elf) if symbol}
+    if elf["e_machine"] == "EM_MIPS":
+        tags, symbols = dynamic_tags(elf), elf.get_section_by_name(".dynsym")
+        got, local, first = tags["DT_PLTGOT"], tags["DT_MIPS_LOCAL_GOTNO"], tags["DT_MIPS_GOTSYM"]
+        words.update({got + 4 * (local + k - first): symbols.get_symbol(k).name
+                      for k in range(first, symbols.num_symbols())})
+    return words
 
 
 def relocation_type_name(elf, kind):
@@ -62,3 +85,39 @@ def relocation_type_name(elf, kind):
         return "packed relative relocation"
     name = describe_reloc_type(kind, elf)
     return name if name.startswith("R_") else f"relocation type {kind}"
+
+
+def frame_tables(elf):
+    """The call-frame tables of the FDEs in .eh_frame and .debug_frame: FDE
+    start -> one [(location, CFA rule, return-address rule)] per FDE; the CFA
+    rule as (register, offset), or None for an expression; the return-address
+    rule "ra" where it has none or keeps its value (the address is still in
+    the register it arrived in), "rN" for register N."""
+    dwarf = elf.get_dwarf_info()
+    entries = (list(dwarf.EH_CFI_entries()) if dwarf.has_EH_CFI() else []) + \
+        (list(dwarf.CFI_entries()) if dwarf.has_CFI() else [])
+    tables = {}
+    for fde in (entry for entry in entries if isinstance(entry, FDE)):
+        return_address = fde.cie.header["return_address_register"]
+        rows = []
+        for row in fde.get_decoded().table:
+            cfa, rule = row["cfa"], row.get(return_address)
+            if rule is None or rule.type == RegisterRule.SAME_VALUE:
+                rule = "ra"
+            elif rule.type == RegisterRule.REGISTER:
+                rule = f"r{rule.arg}"
+            else:
+                rule = f"{rule.type} {rule.arg}"
+            rows.append((row["pc"], (cfa.reg, cfa.offset) if cfa.expr is None else None, rule))
+        tables.setdefault(fde.header["initial_location"], []).append(rows)
+    return tables
+
+
+def frame_bytes(tables, start):
+    """The stack a function allocates by its call-frame information: how far
+    the CFA's offset from its register moves from the entry rule at most;
+    None where no FDE describes the function."""
+    found = [rows for rows in tables.get(start, []) if rows]
+    if not found:
+        return None
+    return max(abs(cfa[1] - rows[0][1][1]) if cfa and rows[0][1] else 0 for rows in found for _, cfa, _ in rows)
