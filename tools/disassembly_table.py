@@ -36,7 +36,7 @@ def table(targets):
         name, _, rest = spec.partition("=")
         objdump, _, path = rest.partition(":")
         library = Library(objdump, path)
-        frames = {start: [[(start, (0, 0), "ra"), (start, (0, 8 * int(size.group(1))), "ra")]]
+        frames = {start: [[(start, (30, 8 * int(size.group(1))), "ra")]]
                   for start, (_, flags) in hppa_unwind_entries(objdump.replace("objdump", "readelf"), path).items()
                   if (size := re.search(r"Total_frame_size=(\d+)", flags))} if library.isa == "hppa" else {}
         columns.append((name, library, frame_tables(library.elf) | frames))
@@ -47,7 +47,7 @@ def table(targets):
         cells = []
         for _, library, frames in columns:
             code = body(library, entry) if entry in library.functions else []
-            frame = frame_bytes(frames, code[0][0]) if code else None
+            frame = frame_bytes(frames, code[0][0], ISAS[library.isa].entry_cfa) if code else None
             cells.append(f"{len(code)}" + (f" ({frame})" if frame else ""))
         first = columns[0][1]
         print(f"| `{entry}` | " + " | ".join(cells) + " | "

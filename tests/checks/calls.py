@@ -323,27 +323,30 @@ def arc_step(at, text, regs):
 @dataclass(frozen=True)
 class Isa:
     """What the checks need to know of an ISA: how to read one instruction
-    (step above), at most how many instructions a forwarding member that is
-    a tail call takes, and which branches have a delay slot (the instruction
-    after them runs first and belongs to them)."""
+    (step above); the CFA rule at a function's entry, (DWARF register
+    number of the stack pointer, offset), which a function with no frame
+    keeps throughout; at most how many instructions a forwarding member that
+    is a tail call takes (0: none is expected); and which branches have a
+    delay slot (the instruction after them runs first and belongs to them)."""
     step: object
+    entry_cfa: tuple
     tail_call_length: int = 1
     delayed: re.Pattern = re.compile(r"(?!)")
 
 
 ISAS = {
-    "x86-64": Isa(x86_64_step),
+    "x86-64": Isa(x86_64_step, (7, 8)),
     # call __x86.get_pc_thunk.ax; add $GOT,%eax; jmp *function@GOT(%eax)
-    "i386": Isa(i386_step, 3),
-    "arm": Isa(arm_step),
+    "i386": Isa(i386_step, (4, 4), 3),
+    "arm": Isa(arm_step, (13, 0)),
     # the $gp set-up (3), lw $t9 from the GOT, jr $t9 and its delay slot
-    "mips": Isa(mips_step, 6, re.compile(r"(jr|jalr|j|jal|b\w*|bal)\s")),
+    "mips": Isa(mips_step, (29, 0), 6, re.compile(r"(jr|jalr|j|jal|b\w*|bal)\s")),
     # see ppc32: a frameless tail call, in docs/performance.md
-    "ppc32": Isa(ppc32_step, 9),
+    "ppc32": Isa(ppc32_step, (1, 0), 9),
     # b,n to the import stub and its nullified delay slot
-    "hppa": Isa(hppa_step, 2, re.compile(r"(b,|bv|be|ble|bl,)")),
-    "sh": Isa(sh_step, 0, re.compile(r"(bra|bsr|braf|bsrf|jmp|jsr|rts|bt/s|bf/s|bt\.s|bf\.s)\b")),
-    "arc": Isa(arc_step),
+    "hppa": Isa(hppa_step, (30, 0), 2, re.compile(r"(b,|bv|be|ble|bl,)")),
+    "sh": Isa(sh_step, (15, 0), 0, re.compile(r"(bra|bsr|braf|bsrf|jmp|jsr|rts|bt/s|bf/s|bt\.s|bf\.s)\b")),
+    "arc": Isa(arc_step, (28, 0)),
 }
 
 

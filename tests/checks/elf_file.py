@@ -20,12 +20,18 @@ def open_elf(path):
     return ELFFile(open(path, "rb"))
 
 
-def isa(elf, path):
-    """The ISA of the file, as ISAS names it; exits on any other machine."""
+def isa_of(elf):
+    """The ISA of the file, as ISAS names it, or None for another machine
+    (or a 64-bit file of any machine but x86-64)."""
     machine = elf["e_machine"]
-    if machine not in ISAS or (machine == "EM_X86_64") != (elf.elfclass == 64):
-        sys.exit(f"{path}: unsupported ELF machine {machine} ({elf.elfclass}-bit)")
-    return ISAS[machine]
+    return ISAS[machine] if machine in ISAS and (machine == "EM_X86_64") == (elf.elfclass == 64) else None
+
+
+def isa(elf, path):
+    """isa_of(elf), for a reader of the code: exits on any other machine."""
+    if isa_of(elf) is None:
+        sys.exit(f"{path}: unsupported ELF machine {elf['e_machine']} ({elf.elfclass}-bit)")
+    return isa_of(elf)
 
 
 def function_ranges(elf):
@@ -33,7 +39,7 @@ def function_ranges(elf):
     symbol's address and size (without the Thumb bit on ARM; a versioned
     name without its version)."""
     symbols = elf.get_section_by_name(".symtab") or elf.get_section_by_name(".dynsym")
-    thumb_bit = 1 if elf["e_machine"] == "EM_ARM" else 0
+    thumb_bit = 1 if isa_of(elf) == "arm" else 0
     result = {}
     for symbol in symbols.iter_symbols():
         if symbol["st_info"]["type"] == "STT_FUNC" and symbol["st_shndx"] != "SHN_UNDEF":
@@ -72,7 +78,7 @@ def loader_words(elf):
     on MIPS, whose global GOT entries have none: there entry k of the global
     part stands for dynamic symbol DT_MIPS_GOTSYM + k."""
     words = {offset: symbol.split("@")[0] for offset, _, symbol in dynamic_relocations(elf) if symbol}
-    if elf["e_machine"] == "EM_MIPS":
+    if isa_of(elf) == "mips":
         tags, symbols = dynamic_tags(elf), elf.get_section_by_name(".dynsym")
         got, local, first = tags["DT_PLTGOT"], tags["DT_MIPS_LOCAL_GOTNO"], tags["DT_MIPS_GOTSYM"]
         words.update({got + 4 * (local + k - first): symbols.get_symbol(k).name
@@ -89,8 +95,8 @@ def relocation_type_name(elf, kind):
 
 def frame_tables(elf):
     """The call-frame tables of the FDEs in .eh_frame and .debug_frame: FDE
-    start -> one [(location, CFA rule, return-address rule)] per FDE; the CFA
-    rule as (register, offset), or None for an expression; the return-address
+    start -> one [(location, CFA rule, return-address rule)] per FDE; the
+    CFA rule as (DWARF register number, offset), or None for an expression; the return-address
     rule "ra" where it has none or keeps its value (the address is still in
     the register it arrived in), "rN" for register N."""
     dwarf = elf.get_dwarf_info()
@@ -113,11 +119,12 @@ def frame_tables(elf):
     return tables
 
 
-def frame_bytes(tables, start):
+def frame_bytes(tables, start, entry_cfa):
     """The stack a function allocates by its call-frame information: how far
-    the CFA's offset from its register moves from the entry rule at most;
+    the CFA's offset moves at most from `entry_cfa`, the rule at a call (the
+    ISA's stack pointer, and on x86 the return address it pushed: calls.ISAS);
     None where no FDE describes the function."""
-    found = [rows for rows in tables.get(start, []) if rows]
+    found = tables.get(start, [])
     if not found:
         return None
-    return max(abs(cfa[1] - rows[0][1][1]) if cfa and rows[0][1] else 0 for rows in found for _, cfa, _ in rows)
+    return max(abs(cfa[1] - entry_cfa[1]) if cfa else 0 for rows in found for _, cfa, _ in rows)

@@ -30,7 +30,7 @@ from elftools.elf.constants import P_FLAGS, SH_FLAGS
 from elftools.elf.enums import ENUM_DT_FLAGS, ENUM_DT_FLAGS_1, ENUM_E_MACHINE
 
 import entry_points
-from elf_file import dynamic_relocations, open_elf, relocation_type_name
+from elf_file import dynamic_relocations, isa_of, open_elf, relocation_type_name
 
 ENTRY_POINTS = set(entry_points.ENTRY_POINTS)
 PLATFORM_FUNCTIONS = set(entry_points.PLATFORM.values())
@@ -152,7 +152,7 @@ def check_shared(elf, path, sanitized, errors):
 
 
 # Tables that a platform's linker places outside GNU_RELRO whatever it is
-# told, by ELF machine; the check reports them instead of failing. BIND_NOW
+# told, by ISA (elf_file.ISAS); the check reports them instead of failing. BIND_NOW
 # still fills them completely at load time. The MIPS linker places the GOT,
 # addressed from $gp, after the RELRO segment. The PA-RISC linker's script
 # puts .data, then .plt (the function descriptors the loader fills) and .got
@@ -160,7 +160,7 @@ def check_shared(elf, path, sanitized, errors):
 # SuperH linker's puts .got there; no option of either moves them
 # (-z separate-code and the page-size options change nothing), and Debian's
 # own libm for each is laid out the same way.
-WRITABLE_BY_LINKER = {"EM_MIPS": {".got"}, "EM_PARISC": {".plt", ".got"}, "EM_SH": {".got"}}
+WRITABLE_BY_LINKER = {"mips": {".got"}, "hppa": {".plt", ".got"}, "sh": {".got"}}
 
 
 def c_runtime_self_pointers(elf):
@@ -178,7 +178,7 @@ def check_relro(elf, path, sanitized, errors, notes):
     if relro is None:
         errors.append(f"{path}: has no GNU_RELRO segment")
         return
-    machine = elf["e_machine"]
+    machine = isa_of(elf)
     exempt = WRITABLE_BY_LINKER.get(machine, set())
     all_sections = [(section.name, section["sh_addr"], section["sh_size"], section["sh_flags"])
                     for section in elf.iter_sections() if section["sh_addr"]]

@@ -23,7 +23,6 @@ class Library:
     def __init__(self, objdump, path):
         self.path = path
         self.elf = open_elf(path)
-        self.machine = self.elf["e_machine"]
         self.isa = isa(self.elf, path)
         self.functions = function_ranges(self.elf)
         self.slots = loader_words(self.elf)

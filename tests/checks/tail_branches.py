@@ -15,7 +15,8 @@ modfl, which stores after its call) it reads, on every ISA alike:
     (calls.ISAS: 1 on x86-64, ARM and ARC, 3 on i386, 6 on MIPS, 9 on
     32-bit PowerPC, 2 on PA-RISC);
   - its call-frame information, where an FDE describes it, keeps the CFA
-    rule it starts with: the member allocates no frame.
+    rule of a function's entry (calls.ISAS) throughout: the member
+    allocates no frame.
 And where the library's own assembly makes the member (see
 src/math_stubs_long_double.cpp), what that assembly promises:
   32-bit PowerPC  no store; the return-address rule names r0 from the bcl
@@ -54,9 +55,10 @@ def tail_call_problem(library, name, frames):
     if addresses.index(found[0].at) != last:
         return f"calls {platform} and returns itself: not a tail call"
     for rows in frames.get(code[0][0], []):
-        moved = next(((at, cfa) for at, cfa, _ in rows if cfa != rows[0][1]), None)
+        moved = next(((at, cfa) for at, cfa, _ in rows if cfa != isa.entry_cfa), None)
         if moved:
-            return f"at 0x{moved[0]:x} the CFA rule becomes {moved[1]}: a stack frame"
+            return f"at 0x{moved[0]:x} the CFA rule is {cfa_text(moved[1])}, not {cfa_text(isa.entry_cfa)}:" \
+                " a stack frame"
     if library.isa == "ppc32":
         if any(re.match(r"st\w*\s", text) for _, text in code):
             return "stores (a stack frame or a spill)"
@@ -66,13 +68,16 @@ def tail_call_problem(library, name, frames):
     return None
 
 
+def cfa_text(cfa):
+    return "an expression" if cfa is None else f"r{cfa[0]}{cfa[1]:+d}"
+
+
 def ppc32_unwind_problem(instructions, rules):
     """Checks the call-frame information of a member that parks the return
-    address in r0: the CFA is the stack pointer at every instruction (the
-    member has no frame); from `mflr r0` until `mtlr r0` has run, the
-    return address rule must say r0 wherever the link register may no
-    longer hold it (after the bcl), and the link register before and after;
-    in every FDE that describes the member."""
+    address in r0 (the CFA is checked on every ISA): from `mflr r0` until
+    `mtlr r0` has run, the return address rule must say r0 wherever the link
+    register may no longer hold it (after the bcl), and the link register
+    ("ra") before and after; in every FDE that describes the member."""
     tables = rules.get(instructions[0][0])
     if not tables:
         return "no call-frame information"
@@ -85,12 +90,7 @@ def ppc32_unwind_problem(instructions, rules):
         return "expected mflr r0, bcl and mtlr r0"
     for fde in tables:
         for k, (address, _) in enumerate(instructions):
-            cfa, rule = (1, 0), "ra"
-            for location, cfa_rule, ra in fde:
-                if location <= address:
-                    cfa, rule = cfa_rule, ra
-            if cfa != (1, 0):
-                return f"at 0x{address:x} the CFA rule is {cfa!r}, expected (r1, 0): no frame"
+            rule = next(ra for location, _, ra in reversed(fde) if location <= address)
             if clobbered < k <= restored:
                 wanted = {"r0"}
             elif saved < k <= clobbered:
