@@ -98,12 +98,18 @@ def frame_tables(elf):
     start -> one [(location, CFA rule, return-address rule)] per FDE; the
     CFA rule as (DWARF register number, offset), or None for an expression; the return-address
     rule "ra" where it has none or keeps its value (the address is still in
-    the register it arrived in), "rN" for register N."""
+    the register it arrived in), "rN" for register N. A function no FDE
+    describes (ARM's .eh_frame has none: its unwinder reads .ARM.exidx) has
+    no entry."""
     dwarf = elf.get_dwarf_info()
     entries = (list(dwarf.EH_CFI_entries()) if dwarf.has_EH_CFI() else []) + \
         (list(dwarf.CFI_entries()) if dwarf.has_CFI() else [])
     tables = {}
     for fde in (entry for entry in entries if isinstance(entry, FDE)):
+        if fde.cie.header["version"] >= 4:
+            # pyelftools 0.29 reads the address and segment sizes of a
+            # version 4 CIE (Clang's .debug_frame on ARM) as its instructions.
+            continue
         return_address = fde.cie.header["return_address_register"]
         rows = []
         for row in fde.get_decoded().table:
