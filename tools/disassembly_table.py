@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints a Markdown table of each entry point's instruction count and stack
 frame in built shared libraries, one column per target, and the calls the
-first makes (see docs/performance.md), read as the tail-call check reads
+first makes (see docs/performance.md), read as tail_branches reads
 them: the code through tests/checks/calls.py, the frame from the call-frame
 information (on PA-RISC, whose GCC describes frames in the unwind table
 instead, from its Total_frame_size, in 8-byte units).

@@ -1,5 +1,5 @@
 """How each ISA calls, read in one place: which instructions leave a function
-and where to, for the tail-call check, the call-target check and the tools.
+and where to, for the checks tail_branches and call_targets and the tools.
 
 calls(library, name) walks the function's code in address order, tracking the
 register values its address computations set (a PC-relative base, the MIPS

@@ -6,7 +6,7 @@ frameless tail call of its platform function, and that fabsl makes no call.
 
 For every member in entry_points.TAIL_CALLS (all forwarding members but
 modfl, which stores after its call) it reads, on every ISA alike:
-  - what the member calls (calls.py, the reading the call-target check
+  - what the member calls (calls.py, the reading call_targets
     uses): exactly one call, through the word the loader fills with its
     own platform function's address;
   - that call is the member's last instruction (or the last but its delay
@@ -39,11 +39,9 @@ from entry_points import ENTRY_POINTS, PLATFORM, TAIL_CALLS
 from listing import Library
 
 
-def tail_call_problem(library, name, frames):
+def tail_call_problem(library, name, frames, unwind):
     """None if `name` is a frameless tail call of its platform function, else what is wrong."""
     platform, isa, code = PLATFORM[name], ISAS[library.isa], body(library, name)
-    if not code:
-        return "not found"
     if len(code) > isa.tail_call_length:
         return f"{len(code)} instructions, more than the {isa.tail_call_length} of a tail call"
     found = calls(library, name)
@@ -64,7 +62,7 @@ def tail_call_problem(library, name, frames):
             return "stores (a stack frame or a spill)"
         return ppc32_unwind_problem(code, frames)
     if library.isa == "hppa":
-        return hppa_unwind_problem(code, library.hppa_unwind)
+        return hppa_unwind_problem(code, unwind)
     return None
 
 
@@ -150,14 +148,13 @@ def check_tail_branches(objdump, readelf, path):
     if not ISAS[library.isa].tail_call_length:
         sys.exit(f"{path}: no tail call is expected on {library.isa}")
     frames = frame_tables(library.elf)
-    if library.isa == "hppa":
-        library.hppa_unwind = hppa_unwind_entries(readelf, path)
+    unwind = hppa_unwind_entries(readelf, path) if library.isa == "hppa" else {}
     errors = []
     for name in TAIL_CALLS:
-        problem = tail_call_problem(library, name, frames) if name in library.functions else "not found"
-        if problem:
-            errors.append(f"{name}: {problem}: " + "; ".join(text for _, text in body(library, name))
-                          if name in library.functions else f"{name}: {problem}")
+        if name not in library.functions:
+            errors.append(f"{name}: not found")
+        elif problem := tail_call_problem(library, name, frames, unwind):
+            errors.append(f"{name}: {problem}: " + "; ".join(text for _, text in body(library, name)))
     # fabsl is the compiler's inline sign-bit operation; a call here would
     # be a call of fabsl itself (or of the platform's fabs).
     if "fabsl" in library.functions and calls(library, "fabsl"):
