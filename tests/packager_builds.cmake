@@ -1,8 +1,8 @@
 # Builds the library the way distributions build packages: a plain configure
 # with -DCMAKE_BUILD_TYPE=None and the distribution's flags in CFLAGS,
 # CXXFLAGS and LDFLAGS (CPPFLAGS appended to both, as Debian's tooling does),
-# for this build's target. On each result it runs the interface check, the
-# tail-call check where this build registers it and the call-target check,
+# for this build's target. On each result it runs the checks exported_symbols,
+# tail_branches where this build registers it, and call_targets,
 # and then this build's
 # interposition_test and forwarding_test with the packager's library first on
 # the loader's path (which the loader is asked to confirm).
@@ -80,7 +80,7 @@ foreach(distribution debian ubuntu fedora yocto)
       -DLDSHIM_BUILD_TESTS=OFF)
   run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
 
-  ldshim_exports_check(command ${build}/libldshim.so ${build}/libldshim.a libldshim.so.1 "${EXPECTED_ELF}")
+  ldshim_exported_symbols_check(command ${build}/libldshim.so ${build}/libldshim.a libldshim.so.1 "${EXPECTED_ELF}")
   run(${command})
   if(TAIL_BRANCHES)
     ldshim_tail_branches_check(command ${build}/libldshim.so)

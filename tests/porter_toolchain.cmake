@@ -2,12 +2,12 @@
 # toolchain file from tests/toolchains/ and no build type, for TRIPLE, one of
 # the targets of cmake/linux-cross.cmake. Each build is told the ELF header
 # its library must have (LDSHIM_EXPECTED_ELF, from that target's row), so
-# that its own interface check checks it too.
+# that its own exported_symbols checks it too.
 #
 # Without RUN_TESTS (armhf with GCC, ppc32 with Clang): the toolchain file
 # names no emulator. The build must succeed with the test programs left out
 # and only the checks of the built files registered, and give the same
-# library as the presets: the interface check and the tail-call check pass
+# library as the presets: exported_symbols and tail_branches pass
 # on it, so an unoptimised default build would fail here, as would a debug
 # build that left a member unoptimised, or flags the library must ask for
 # itself and did not. With the target's emulator on the command line, the
@@ -110,7 +110,7 @@ endif()
 
 # A bare 32-bit PowerPC toolchain file without -mlong-double-64 builds for
 # the compiler's default, IBM's 128-bit long double: configure must say what
-# that gives and how to get binary64, and the interface check, told the
+# that gives and how to get binary64, and exported_symbols, told the
 # float ABI the target row expects, must refuse the result (with GCC, in the
 # run that asks for it).
 if(NOT PPC32_DEFAULT_LONG_DOUBLE)
@@ -134,5 +134,5 @@ execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --output-on-failure --test-dir ${
                 OUTPUT_VARIABLE check_output ERROR_VARIABLE check_output RESULT_VARIABLE status)
 message("${check_output}")
 if(status EQUAL 0 OR NOT check_output MATCHES "128-bit IBM long double")
-  message(FATAL_ERROR "the interface check passed a ppc32 library built for 128-bit long double")
+  message(FATAL_ERROR "exported_symbols passed a ppc32 library built for 128-bit long double")
 endif()

@@ -11,14 +11,18 @@ exec,nochain`, which logs one "Trace" line per executed instruction; the
 difference of the two runs cancels start-up, and the entry point's cost per
 call less the direct call's is what the member adds. Prints a Markdown table.
 A target with no qemu-user emulator (sh4, arc) has no count; its members'
-instructions are in disassembly.py's table.
+instructions are in disassembly_table.py.
 """
 import argparse
 import os
+import pathlib
 import shlex
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "checks"))
+from entry_points import PLATFORM  # noqa: E402
 
 FUNCTIONS = ["floorl", "sinl", "powl", "ldexpl", "frexpl"]
 
@@ -46,7 +50,7 @@ def main():
     print("| function | direct call (instructions per call) | entry point | added by the entry point |")
     print("|---|---|---|---|")
     for entry in args.functions:
-        direct = per_call(emulator, args.program, entry[:-1])
+        direct = per_call(emulator, args.program, PLATFORM[entry])
         through = per_call(emulator, args.program, entry)
         print(f"| `{entry}` | {direct:g} | {through:g} | {through - direct:g} |")
     return 0

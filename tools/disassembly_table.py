@@ -1,49 +1,59 @@
 #!/usr/bin/env python3
 """Prints a Markdown table of each entry point's instruction count and stack
 frame in built shared libraries, one column per target, and the calls the
-first makes (see docs/performance.md), read as the tail-call check reads them.
+first makes (see docs/performance.md), read as tail_branches reads
+them: the code through tests/checks/calls.py, the frame from the call-frame
+information (on PA-RISC, whose GCC describes frames in the unwind table
+instead, from its Total_frame_size, in 8-byte units).
 
   disassembly_table.py TARGET=OBJDUMP:LIBRARY ...
 """
 import argparse
 import pathlib
+import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "checks"))
-from disassembly import architecture, calls, frame_bytes, functions, hppa_import_stubs, mips_got_entries, \
-    sh_code  # noqa: E402
-from elf_file import R_PPC_ADDR32, open_elf, relocated_by_name  # noqa: E402
+from calls import ISAS, body, calls  # noqa: E402
+from elf_file import frame_bytes, frame_tables  # noqa: E402
 from entry_points import ENTRY_POINTS  # noqa: E402
+from listing import Library  # noqa: E402
+from tail_branches import hppa_unwind_entries  # noqa: E402
+
+
+def called(library, name):
+    """The calls `name` makes, "tail " before one that is its last instruction
+    (or the last but its delay slot)."""
+    code = body(library, name)
+    last = len(code) - (2 if len(code) >= 2 and ISAS[library.isa].delayed.match(code[-2][1]) else 1)
+    tail = code[last][0] if code else None
+    return [("tail " if call.at == tail else "") + call.value for call in calls(library, name)]
 
 
 def table(targets):
     columns = []
     for spec in targets:
         name, _, rest = spec.partition("=")
-        objdump, _, library = rest.partition(":")
-        elf, readelf = open_elf(library), objdump.replace("objdump", "readelf")
-        arch = architecture(elf, library)
-        symbols = {"got": mips_got_entries(readelf, library) if arch == "mips" else None,
-                   "addr32": relocated_by_name(elf, R_PPC_ADDR32) if arch == "ppc32" else None,
-                   "stubs": hppa_import_stubs(objdump, elf, library) if arch == "hppa" else None}
-        code = functions(objdump, elf, library)
-        if arch == "sh":
-            code = {function: sh_code(instructions) for function, instructions in code.items()}
-        columns.append((name, code, symbols))
+        objdump, _, path = rest.partition(":")
+        library = Library(objdump, path)
+        frames = {start: [[(start, (30, 8 * int(size.group(1))), "ra")]]
+                  for start, (_, flags) in hppa_unwind_entries(objdump.replace("objdump", "readelf"), path).items()
+                  if (size := re.search(r"Total_frame_size=(\d+)", flags))} if library.isa == "hppa" else {}
+        columns.append((name, library, frame_tables(library.elf) | frames))
     print("| entry point | " + " | ".join(f"{name}: instructions (frame bytes)" for name, _, _ in columns)
           + f" | calls ({columns[0][0]}) |")
     print("|---|" + "---|" * len(columns) + "---|")
     for entry in ENTRY_POINTS:
         cells = []
-        for _, code, _ in columns:
-            instructions = code.get(entry, [])
-            frame = frame_bytes(instructions)
-            cells.append(f"{len(instructions)}" + (f" ({frame})" if frame else ""))
-        first_code, first_symbols = columns[0][1], columns[0][2]
+        for _, library, frames in columns:
+            code = body(library, entry) if entry in library.functions else []
+            frame = frame_bytes(frames, code[0][0], ISAS[library.isa].entry_cfa) if code else None
+            cells.append(f"{len(code)}" + (f" ({frame})" if frame else ""))
+        first = columns[0][1]
         print(f"| `{entry}` | " + " | ".join(cells) + " | "
-              + (", ".join(calls(first_code.get(entry, []), **first_symbols)) or "none") + " |")
+              + (", ".join(called(first, entry)) if entry in first.functions else "") + (
+                  "none" if entry in first.functions and not calls(first, entry) else "") + " |")
     return 0
-
 
 
 def main():

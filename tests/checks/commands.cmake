@@ -1,34 +1,42 @@
 # The command lines of the checks that read the built files, for
 # tests/CMakeLists.txt, which registers them as the tests exported_symbols,
-# tail_branches and call_targets, and for packager_builds.cmake, which runs them on each
+# tail_branches, call_targets and sh4_conditional_branches (each test named
+# as its script), and for packager_builds.cmake, which runs them on each
 # library it builds. Both set these first:
 #   LDSHIM_PYTHON         a Python 3 that can import elftools
 #   LDSHIM_CHECK_READELF  the target's readelf (the PowerPC attribute, the
-#                         MIPS GOT, the PA-RISC unwind entries)
+#                         archive's COMDAT groups, the PA-RISC unwind entries)
 #   LDSHIM_CHECK_NM       the target's nm (the static archive)
 #   LDSHIM_CHECK_OBJDUMP  the target's objdump (the disassembly)
 #
-# ldshim_exports_check(<variable> <shared library> <static archive> <SONAME>
+# ldshim_exported_symbols_check(<variable> <shared library> <static archive> <SONAME>
 #                      <expected ELF header> [--sanitized])
-#   the interface check, check_exports.py; the expected header as in the
+#   the test exported_symbols, exported_symbols.py; the expected header as in the
 #   target table of cmake/linux-cross.cmake, or empty.
 # ldshim_tail_branches_check(<variable> <shared library>)
-#   the tail-call check, disassembly.py.
+#   the test tail_branches, tail_branches.py.
 # ldshim_call_targets_check(<variable> <shared library> [--sanitized])
-#   what each member calls, call_targets.py.
+#   the test call_targets, call_targets.py.
+# ldshim_sh4_conditional_branches_check(<variable> <shared library>)
+#   the test sh4_conditional_branches, sh4_conditional_branches.py.
 
-function(ldshim_exports_check variable shared static soname expected_elf)
-  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_exports.py
+function(ldshim_exported_symbols_check variable shared static soname expected_elf)
+  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/exported_symbols.py
       --readelf ${LDSHIM_CHECK_READELF} --nm ${LDSHIM_CHECK_NM} ${ARGN}
       --shared ${shared} --static ${static} --soname ${soname} "--elf=${expected_elf}" PARENT_SCOPE)
 endfunction()
 
 function(ldshim_tail_branches_check variable shared)
-  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/disassembly.py
+  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tail_branches.py
       --objdump ${LDSHIM_CHECK_OBJDUMP} --readelf ${LDSHIM_CHECK_READELF} ${shared} PARENT_SCOPE)
 endfunction()
 
 function(ldshim_call_targets_check variable shared)
   set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/call_targets.py
       --objdump ${LDSHIM_CHECK_OBJDUMP} ${ARGN} ${shared} PARENT_SCOPE)
+endfunction()
+
+function(ldshim_sh4_conditional_branches_check variable shared)
+  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sh4_conditional_branches.py
+      --objdump ${LDSHIM_CHECK_OBJDUMP} ${shared} PARENT_SCOPE)
 endfunction()

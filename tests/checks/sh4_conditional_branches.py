@@ -6,8 +6,8 @@
 Debian 12's sh4 GCC 12.2 miscompiles conditional branches at -O1 and
 above: its sh_treg_combine2 pass can delete the tst (or cmp) before a bt or
 bf, which then branches on whatever T an earlier instruction left. This
-check reads every function the built library defines (its extent from the
-symbol table, through pyelftools; its code from objdump, without the
+check reads every function the built library defines (listing.Library:
+its extent from the symbol table, its code from objdump, without the
 constant pools) and fails if a bt, bf, bt/s or bf/s has no instruction that
 sets T before it in its straight-line code: scanning back from the branch,
 over earlier branches that fall through to it, to the function's start or
@@ -23,13 +23,10 @@ miscompile leaves) is found, and a setter before a join does not count.
 """
 import argparse
 import re
-import subprocess
 import sys
 
-from disassembly import sh_code
-from elf_file import function_ranges, open_elf
+from listing import Library
 
-INSTRUCTION = re.compile(r"^\s+([0-9a-f]+):\s+(\S+)\s*(.*)$")
 CONDITIONAL = {"bt", "bf", "bt/s", "bf/s", "bt.s", "bf.s"}
 BRANCHES = CONDITIONAL | {"bra", "bsr"}
 CALLS = {"bsr", "bsrf", "jsr"}
@@ -88,17 +85,12 @@ def main():
     parser.add_argument("--objdump", required=True)
     parser.add_argument("library")
     args = parser.parse_args()
-    listing = []
-    for line in subprocess.run([args.objdump, "-d", "--no-show-raw-insn", args.library], check=True,
-                               capture_output=True, text=True).stdout.splitlines():
-        m = INSTRUCTION.match(line)
-        if m:
-            listing.append((int(m.group(1), 16), f"{m.group(2)} {m.group(3)}".strip()))
+    library = Library(args.objdump, args.library)
     errors, branches = [], 0
     # The functions with a size: the C runtime's start-up code has none.
-    sized = {name: span for name, span in function_ranges(open_elf(args.library)).items() if span[1] > span[0]}
+    sized = {name: span for name, span in library.functions.items() if span[1] > span[0]}
     for name, (start, end) in sorted(sized.items(), key=lambda item: item[1]):
-        code = sh_code([(at, text) for at, text in listing if start <= at < end])
+        code = library.code(name)
         branches += sum(1 for _, text in code if text.split()[0] in CONDITIONAL)
         for at, text in unset_branches(code):
             errors.append(f"{name}: 0x{at:x} {text}: nothing on its path sets T")

@@ -4,7 +4,7 @@
 The shared library's dynamic symbol table must define exactly the library's
 entry points, each a global function with default visibility whose default
 version is LDSHIM_1, and that version's own definition, and import only the
-twenty-one platform functions, the C runtime's own hooks and the C library's
+platform functions it forwards to, the C runtime's own hooks and the C library's
 hardening hooks (the stack protector's); it must need no library but the
 platform's math and C libraries (and, with --sanitized, the sanitizer's
 runtime), carry a SONAME, have no text relocations, and be linked with full
@@ -13,10 +13,13 @@ dynamic relocation writes, inside GNU_RELRO). Given --elf, its ELF header must
 match (see check_elf). The static archive must hold one member per entry
 point, each defining that one function and referring to no platform or
 library function but the one it calls (hypotl to fabsl and sqrtl), and its
-index (what the linker searches) must name every one.
+index (what the linker searches) must name every one; on i386 a member may
+also define the compiler's PIC thunk (__x86.get_pc_thunk.*), hidden, in its
+COMDAT group.
 
 The shared library is read through pyelftools; readelf only for the PowerPC
-attribute, which pyelftools does not read, and nm for the archive.
+attribute, which pyelftools does not read, and for the archive members'
+COMDAT groups; nm for the archive.
 """
 import argparse
 import re
@@ -27,13 +30,15 @@ from elftools.elf.constants import P_FLAGS, SH_FLAGS
 from elftools.elf.enums import ENUM_DT_FLAGS, ENUM_DT_FLAGS_1, ENUM_E_MACHINE
 
 import entry_points
-from elf_file import dynamic_relocations, open_elf, relocation_type_name
+from elf_file import dynamic_relocations, isa_of, open_elf, relocation_type_name
 
 ENTRY_POINTS = set(entry_points.ENTRY_POINTS)
-PLATFORM_FUNCTIONS = {name[:-1] for name in entry_points.FORWARDING}
-# What each entry point's code calls by name: its platform function, or for
-# hypotl the library's own fabsl and sqrtl.
-CALLS = {name: {name[:-1]} for name in entry_points.FORWARDING} | {"hypotl": {"fabsl", "sqrtl"}}
+PLATFORM_FUNCTIONS = set(entry_points.PLATFORM.values())
+CALLS = entry_points.CALLS
+# The i386 compiler's PIC helper (it loads the address it returns to into
+# the register it is named after), which each member that needs it defines
+# for itself, hidden, in a COMDAT group the linker keeps one copy of.
+PIC_THUNK = re.compile(r"__x86\.get_pc_thunk\.\w+$")
 # References the compiler's start-up and tear-down code makes in every shared
 # library; the C library or nothing defines them.
 C_RUNTIME_HOOKS = {"__cxa_finalize", "__gmon_start__", "_ITM_registerTMCloneTable", "_ITM_deregisterTMCloneTable"}
@@ -147,7 +152,7 @@ def check_shared(elf, path, sanitized, errors):
 
 
 # Tables that a platform's linker places outside GNU_RELRO whatever it is
-# told, by ELF machine; the check reports them instead of failing. BIND_NOW
+# told, by ISA (elf_file.ISAS); the check reports them instead of failing. BIND_NOW
 # still fills them completely at load time. The MIPS linker places the GOT,
 # addressed from $gp, after the RELRO segment. The PA-RISC linker's script
 # puts .data, then .plt (the function descriptors the loader fills) and .got
@@ -155,7 +160,7 @@ def check_shared(elf, path, sanitized, errors):
 # SuperH linker's puts .got there; no option of either moves them
 # (-z separate-code and the page-size options change nothing), and Debian's
 # own libm for each is laid out the same way.
-WRITABLE_BY_LINKER = {"EM_MIPS": {".got"}, "EM_PARISC": {".plt", ".got"}, "EM_SH": {".got"}}
+WRITABLE_BY_LINKER = {"mips": {".got"}, "hppa": {".plt", ".got"}, "sh": {".got"}}
 
 
 def c_runtime_self_pointers(elf):
@@ -173,7 +178,7 @@ def check_relro(elf, path, sanitized, errors, notes):
     if relro is None:
         errors.append(f"{path}: has no GNU_RELRO segment")
         return
-    machine = elf["e_machine"]
+    machine = isa_of(elf)
     exempt = WRITABLE_BY_LINKER.get(machine, set())
     all_sections = [(section.name, section["sh_addr"], section["sh_size"], section["sh_flags"])
                     for section in elf.iter_sections() if section["sh_addr"]]
@@ -292,7 +297,23 @@ def member_symbols(nm, path):
     return defined, undefined
 
 
-def check_static(nm, path, errors):
+def compiler_thunks(readelf, path):
+    """member -> the PIC thunks it defines as the compiler does: a hidden
+    function in a COMDAT group of its own name."""
+    hidden, grouped, member = {}, {}, None
+    for line in run(readelf, "--syms", "--section-groups", "--wide", path).splitlines():
+        if m := re.match(r"File: .*\((.+)\)$", line):
+            member = m.group(1)
+            hidden.setdefault(member, set())
+            grouped.setdefault(member, set())
+        elif (m := re.match(r"COMDAT group section \[.*\] `\.group' \[(\S+)\]", line)) and member:
+            grouped[member].add(m.group(1))
+        elif (m := re.match(r"\s*\d+: \w+\s+\d+ FUNC\s+GLOBAL HIDDEN\s+\d+ (\S+)$", line)) and member:
+            hidden[member].add(m.group(1))
+    return {member: {name for name in hidden[member] & grouped[member] if PIC_THUNK.match(name)} for member in hidden}
+
+
+def check_static(nm, readelf, path, errors):
     # One member per entry point, as a C library's archive has: a static
     # program links only the members it calls, and each brings only its own
     # platform function (hypotl brings fabsl and sqrtl, by name).
@@ -302,9 +323,10 @@ def check_static(nm, path, errors):
     for name in sorted(ENTRY_POINTS - set(index)):
         errors.append(f"{path}: the archive's index does not name {name}")
     defined, undefined = member_symbols(nm, path)
+    thunks = compiler_thunks(readelf, path) if any(PIC_THUNK.match(n) for d in defined.values() for n in d) else {}
     for member in sorted(defined):
         names = defined[member]
-        for name in sorted(set(names) - ENTRY_POINTS):
+        for name in sorted(set(names) - ENTRY_POINTS - thunks.get(member, set())):
             errors.append(f"{path}: {member} defines {name} ({names[name]}), which is not an entry point")
         entry_points = sorted(set(names) & ENTRY_POINTS)
         if len(entry_points) != 1:
@@ -329,7 +351,7 @@ def check_static(nm, path, errors):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--readelf", default="readelf", help="for the PowerPC attribute")
+    parser.add_argument("--readelf", default="readelf", help="for the PowerPC attribute and the archive's COMDAT groups")
     parser.add_argument("--nm", required=True)
     parser.add_argument("--shared", required=True)
     parser.add_argument("--static", required=True)
@@ -348,7 +370,7 @@ def main():
         check_elf(elf, args.readelf, args.shared, args.elf, errors)
     else:
         notes.append("ELF header not checked: this build names no expected target")
-    check_static(args.nm, args.static, errors)
+    check_static(args.nm, args.readelf, args.static, errors)
     for note in notes:
         print("note:", note)
     for error in errors:
