@@ -49,6 +49,20 @@ double tanh(double) noexcept;
 }  // extern "C"
 
 #if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_hypotl)
+// On 32-bit x86, x87 arithmetic would carry hypotl's steps in extended
+// precision (and range), and they would not round as in binary64: there its
+// arithmetic is done in SSE2, whose binary64 operations round each step.
+// Its arguments and result still pass on the stack and in st(0).
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): an attribute, by target
+#if defined(__i386__) && LDBL_MANT_DIG == DBL_MANT_DIG && defined(__clang__)
+#define LDSHIM_BINARY64_ARITHMETIC __attribute__((target("sse2")))
+#elif defined(__i386__) && LDBL_MANT_DIG == DBL_MANT_DIG
+#define LDSHIM_BINARY64_ARITHMETIC __attribute__((target("sse2,fpmath=sse")))
+#else
+#define LDSHIM_BINARY64_ARITHMETIC
+#endif
+// NOLINTEND(cppcoreguidelines-macro-usage)
+
 namespace {
 
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
@@ -57,7 +71,7 @@ constexpr long double kHalfMax = LDBL_MAX / 2;
 // The scaled hypotenuse of x and y, given s = |x| + |y| (finite, nonzero).
 // Both quotients lie in [-1, 1], so the squares neither overflow nor, for
 // arguments of like size, underflow.
-long double scaled_hypot(long double x, long double y, long double s) noexcept;
+LDSHIM_BINARY64_ARITHMETIC long double scaled_hypot(long double x, long double y, long double s) noexcept;
 
 }  // namespace
 #endif
@@ -216,7 +230,7 @@ long double sqrtl(long double x) noexcept;
 #endif
 
 #if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_hypotl)
-long double hypotl(long double x, long double y) noexcept {
+LDSHIM_BINARY64_ARITHMETIC long double hypotl(long double x, long double y) noexcept {
   const long double ax = fabsl(x);
   const long double ay = fabsl(y);
   // An infinite argument gives +inf, even beside a NaN, as for the C
@@ -294,7 +308,7 @@ LDSHIM_FORWARD(tanhl, tanh, (long double x), (x))
 #if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_hypotl)
 namespace {
 
-long double scaled_hypot(long double x, long double y, long double s) noexcept {
+LDSHIM_BINARY64_ARITHMETIC long double scaled_hypot(long double x, long double y, long double s) noexcept {
   const long double y_over_s = y / s;
   const long double x_over_s = x / s;
   return s * sqrtl(x_over_s * x_over_s + y_over_s * y_over_s);

@@ -26,6 +26,15 @@ static_assert(kLongDoubleIsBinary64 || (LDBL_MANT_DIG == 64 && sizeof(long doubl
               "CMAKE_C_FLAGS and CMAKE_CXX_FLAGS, or in the toolchain file), or without the tests "
               "(-DLDSHIM_BUILD_TESTS=OFF)");
 
+// On 32-bit x86 a function returns a binary64 long double in the x87
+// register st(0), and loading a signalling NaN there raises invalid and makes
+// it quiet: no function returns one, the platform's fabs included.
+#if defined(__i386__)
+inline constexpr bool kReturnQuietsSignallingNaNs = kLongDoubleIsBinary64;
+#else
+inline constexpr bool kReturnQuietsSignallingNaNs = false;
+#endif
+
 // Bytes of a long double that carry its value (the x87 format pads 10 to 16).
 inline constexpr std::size_t kValueBytes = kLongDoubleIsBinary64 ? sizeof(double) : 10;
 

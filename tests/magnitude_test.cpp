@@ -44,6 +44,17 @@ Outcome fabsl_outcome(long double x, const test::State &start = test::kStartStat
       start);
 }
 
+// fabs of the platform, for what a return through st(0) makes of a
+// signalling NaN (see kReturnQuietsSignallingNaNs).
+Outcome platform_fabs_outcome(long double x, const test::State &start = test::kStartStates[0]) {
+  return test::observe(
+      [&](long double &) {
+        volatile double arg = static_cast<double>(x);
+        return static_cast<long double>(fabs(arg));
+      },
+      start);
+}
+
 long double quiet_nan(bool negative, std::uint64_t payload) {
   return test::from_double_bits(test::nan_bits(true, negative, payload));
 }
@@ -69,6 +80,14 @@ TEST(Fabsl, ClearsTheSignBitAndNothingElseAndLeavesErrnoAndTheFlags) {
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     const long double x = inputs[k];
     const Outcome o = fabsl_outcome(x, test::start_state(k));
+    if (test::kReturnQuietsSignallingNaNs && test::is_signalling_nan(x)) {
+      // Quiet, with invalid raised, as the platform's fabs returns it; the
+      // sign bit still cleared.
+      const Outcome platform = platform_fabs_outcome(x, test::start_state(k));
+      EXPECT_TRUE(o == platform) << test::hex(x) << ": " << test::describe(o) << " vs " << test::describe(platform);
+      EXPECT_FALSE(std::signbit(o.result)) << test::hex(x);
+      continue;
+    }
     EXPECT_TRUE(test::same_bits(o.result, without_sign_bit(x))) << test::hex(x) << " gave " << test::hex(o.result);
     EXPECT_EQ(o.flags, o.start.flags) << test::hex(x);
     EXPECT_EQ(o.errno_value, o.start.errno_value) << test::hex(x);
@@ -79,8 +98,13 @@ TEST(Fabsl, Examples) {
   EXPECT_TRUE(test::same_bits(lib::fabsl(-0.0L), 0.0L));
   EXPECT_TRUE(test::same_bits(lib::fabsl(-kInf), kInf));
   const long double negative_signalling = signalling_nan(true, 0xc0ffee);
-  EXPECT_TRUE(test::same_bits(fabsl_outcome(negative_signalling).result, signalling_nan(false, 0xc0ffee)));
-  EXPECT_EQ(fabsl_outcome(negative_signalling).flags, 0);
+  if (test::kReturnQuietsSignallingNaNs) {
+    EXPECT_TRUE(test::same_bits(fabsl_outcome(negative_signalling).result, quiet_nan(false, 0xc0ffee)));
+    EXPECT_EQ(fabsl_outcome(negative_signalling).flags, FE_INVALID);
+  } else {
+    EXPECT_TRUE(test::same_bits(fabsl_outcome(negative_signalling).result, signalling_nan(false, 0xc0ffee)));
+    EXPECT_EQ(fabsl_outcome(negative_signalling).flags, 0);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,11 +1,10 @@
 # Builds the library the way a porter's own configure line does: a bare
 # toolchain file from tests/toolchains/ and no build type, for TRIPLE, one of
-# the targets of cmake/linux-cross.cmake. Each build is told the ELF header
+# the targets of cmake/targets.cmake. Each build is told the ELF header
 # its library must have (LDSHIM_EXPECTED_ELF, from that target's row), so
 # that its own exported_symbols checks it too.
 #
-# Without RUN_TESTS (armhf with GCC, ppc32 with Clang): the toolchain file
-# names no emulator. The build must succeed with the test programs left out
+# The toolchain file names no emulator (armhf with GCC, ppc32 with Clang). The build must succeed with the test programs left out
 # and only the checks of the built files registered, and give the same
 # library as the presets: exported_symbols and tail_branches pass
 # on it, so an unoptimised default build would fail here, as would a debug
@@ -13,28 +12,30 @@
 # itself and did not. With the target's emulator on the command line, the
 # test programs are registered too.
 #
-# With RUN_TESTS (mips with GCC): the toolchain file names its own emulator,
-# as a porter's may. The build must register the test programs and the
-# tests that build the library again, and every registered test must pass.
+#
+# With REGISTERED_IN=<build directory> instead, that build (the mips preset,
+# from tests/toolchains/mips-gcc-qemu.cmake, which names its own emulator, as
+# a porter's may) must have registered the test programs and the tests that
+# build the library again; its preset runs every one of them.
 #
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DTOOLCHAIN=toolchains/armhf-gcc.cmake
-#       -DTRIPLE=arm-linux-gnueabihf [-DPPC32_DEFAULT_LONG_DOUBLE=ON] [-DRUN_TESTS=ON] -P porter_toolchain.cmake
+#       -DTRIPLE=arm-linux-gnueabihf [-DPPC32_DEFAULT_LONG_DOUBLE=ON] -P porter_toolchain.cmake
+# cmake -DREGISTERED_IN=build/mips -P porter_toolchain.cmake
 cmake_minimum_required(VERSION 3.25)
-
-set(toolchain ${SOURCE_DIR}/tests/${TOOLCHAIN})
-file(REMOVE_RECURSE ${WORK_DIR})
 
 function(run)
   execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-# What the project's toolchain description says of a target: the ELF header
-# its library must have and the emulator its programs run under.
+# What the target table says of a target: the ELF header its library must
+# have and the emulator its programs run under (as cmake/linux-cross.cmake
+# gives it).
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/targets.cmake)
 function(target_row triple)
-  set(LDSHIM_TARGET ${triple})
-  include(${SOURCE_DIR}/cmake/linux-cross.cmake)
-  set(expected_elf "${LDSHIM_EXPECTED_ELF}" PARENT_SCOPE)
-  set(emulator "${CMAKE_CROSSCOMPILING_EMULATOR}" PARENT_SCOPE)
+  ldshim_target_row(${triple})
+  set(expected_elf "${LDSHIM_ROW_ELF}" PARENT_SCOPE)
+  separate_arguments(emulator UNIX_COMMAND "${LDSHIM_ROW_EMULATOR}")
+  set(emulator ${emulator} -L /usr/${triple} PARENT_SCOPE)
 endfunction()
 
 # The names of the tests registered in a build directory, from ctest's JSON
@@ -54,22 +55,20 @@ function(registered_tests output_variable build)
   set(${output_variable} "${names}" PARENT_SCOPE)
 endfunction()
 
-target_row(${TRIPLE})
-set(porter_configure -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${toolchain} "-DLDSHIM_EXPECTED_ELF=${expected_elf}")
-
-if(RUN_TESTS)
-  set(build ${WORK_DIR}/build)
-  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${porter_configure})
-  run(${CMAKE_COMMAND} --build ${build})
-  registered_tests(registered ${build})
+if(REGISTERED_IN)
+  registered_tests(registered ${REGISTERED_IN})
   foreach(test platform_test forwarding_test differential_check installed_consumers packager_builds)
     if(NOT test IN_LIST registered)
       message(FATAL_ERROR "with the toolchain's emulator, ${test} is not registered (registered: ${registered})")
     endif()
   endforeach()
-  run(${CMAKE_CTEST_COMMAND} --output-on-failure --parallel 2 --test-dir ${build})
   return()
 endif()
+
+set(toolchain ${SOURCE_DIR}/tests/${TOOLCHAIN})
+file(REMOVE_RECURSE ${WORK_DIR})
+target_row(${TRIPLE})
+set(porter_configure -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${toolchain} "-DLDSHIM_EXPECTED_ELF=${expected_elf}")
 
 set(build ${WORK_DIR}/no-emulator)
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${porter_configure}

@@ -3,6 +3,11 @@
 # one package list, used by .ci/run and by hand. Run as root
 # (in a root shell, or with sudo).
 set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Each target's compiler packages, from its row of the target table (the
+# seventh of the columns that | separates).
+mapfile -t target_packages < <(sed -n 's/^ *"\([^"]*\)"[ )]*$/\1/p' cmake/targets.cmake | cut -d'|' -f7 | tr ' ' '\n')
 
 export DEBIAN_FRONTEND=noninteractive
 packages=(
@@ -16,10 +21,8 @@ packages=(
   python3-pyelftools
   # Static analysis of the library source (tools/lint.sh).
   clang-tidy cppcheck
-  # The 32-bit cross targets, and qemu-user to run their tests.
-  g++-powerpc-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnueabi g++-mips-linux-gnu g++-mipsel-linux-gnu
-  g++-hppa-linux-gnu g++-sh4-linux-gnu g++-mipsisa32r6-linux-gnu g++-mipsisa32r6el-linux-gnu g++-arc-linux-gnu
-  qemu-user
+  # The targets' compilers, and qemu-user to run their tests.
+  "${target_packages[@]}" qemu-user
   # The Clang presets.
   clang
   # dpkg-buildflags, for the test that builds with a distribution's flags.

@@ -3,7 +3,9 @@
 # configurations of the default and binary64 presets, which take the two
 # long-double branches of the source, and cppcheck (in every configuration:
 # the whole file and each archive member); and of the documents:
-# every relative link in README.md and docs/ resolves (check_doc_links.py).
+# every relative link in README.md and docs/ resolves (check_doc_links.py);
+# and of the presets: CMakePresets.json is what the target table gives
+# (tools/targets.py presets --check).
 # Prints findings only, nothing when there are none. Run after those presets
 # are configured (tools/run_tests.sh does so).
 set -euo pipefail
@@ -18,4 +20,5 @@ for preset in default binary64; do
 done
 cppcheck --enable=warning,style,performance,portability --std=c++11 --force --error-exitcode=1 --quiet "${source}" || status=1
 python3 tools/check_doc_links.py || status=1
+python3 tools/targets.py presets --check || status=1
 exit "${status}"

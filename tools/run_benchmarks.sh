@@ -4,12 +4,14 @@
 # per-member instruction table read from each library's disassembly and the
 # instructions a call of a few members adds under qemu-user (not on sh4 and
 # arc, which no emulator here runs: they have a column in the table only).
+# The targets are those of the target table (cmake/targets.cmake).
 # Extra arguments go to the benchmark (e.g. --benchmark_filter=sinl).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cross=(ppc32 armhf armel mips mipsel mipsr6 mipsr6el hppa)
-for preset in binary64 default "${cross[@]}" sh4 arc; do
+mapfile -t cross < <(python3 tools/targets.py list --runs)
+mapfile -t built_only < <(python3 tools/targets.py list --built-only)
+for preset in binary64 default "${cross[@]}" "${built_only[@]}"; do
   cmake --preset "${preset}" >/dev/null
   cmake --build --preset "${preset}" >/dev/null 2>&1
 done
@@ -28,10 +30,10 @@ python_of() {  # the Python it found that can import elftools
 }
 echo "=== cross targets (from the disassembly of build/<preset>/libldshim.so) ==="
 columns=()
-for preset in "${cross[@]}" sh4 arc; do
+for preset in "${cross[@]}" "${built_only[@]}"; do
   columns+=("${preset}=$(objdump_of "${preset}"):build/${preset}/libldshim.so")
 done
-"$(python_of sh4)" tools/disassembly_table.py "${columns[@]}"
+"$(python_of "${cross[0]}")" tools/disassembly_table.py "${columns[@]}"
 for preset in "${cross[@]}"; do
   echo "=== ${preset}: instructions per call under qemu-user ==="
   python3 tools/count_call_cost.py --emulator "$(cat "build/${preset}/emulator.txt")" "build/${preset}/tools/call_cost"

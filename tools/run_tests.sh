@@ -1,17 +1,49 @@
 #!/usr/bin/env bash
-# Configures, builds and tests every preset: the host as it is, the host with
-# binary64 long double, the eight 32-bit cross targets under qemu-user
-# (PowerPC, ARM hard- and soft-float, big- and little-endian MIPS o32 and
-# MIPS32 Release 6, PA-RISC), SuperH SH-4 and Synopsys ARC HS (built, with
-# only the checks of the built files, as nothing here runs their programs),
-# the binary64 host, PowerPC and ARM hard-float again built with Clang, and
-# the host under AddressSanitizer with UndefinedBehaviorSanitizer and under
-# ThreadSanitizer; then runs the static analysis of the library source.
-# Runs them all, then fails if any failed.
+# The test command: configures, builds and tests every workflow preset of
+# CMakePresets.json (derived from the target table in cmake/targets.cmake:
+# the host as it is and with binary64 long double, every 32-bit target, the
+# Clang builds, the host under the sanitizers), then runs the static analysis
+# (tools/lint.sh). Runs them all, then fails if any failed. A configure
+# preset without a workflow preset would never run: that fails at once.
+#
+# tools/run_tests.sh --quick: the loop while you work, in seconds after an
+# edit: builds the presets of the quick test presets (*-quick: the host's
+# binary64 build and the main target) and runs their tests but those that
+# build projects of their own (labelled nested). The full run is the gate.
 set -u
 cd "$(dirname "$0")/.."
 
-presets=(default binary64 ppc32 armhf armel mips mipsel mipsr6 mipsr6el hppa sh4 arc clang-binary64 clang-ppc32 clang-armhf sanitize tsan)
+# The names cmake lists for a kind of preset, one a line.
+list_presets() {
+  cmake --list-presets="$1" | sed -n 's/^  "\([^"]*\)".*/\1/p'
+}
+
+if [[ "${1:-}" == "--quick" ]]; then
+  failed=()
+  for test_preset in $(list_presets test | grep -- '-quick$'); do
+    preset="${test_preset%-quick}"
+    echo "=== ${test_preset} ==="
+    if ! { cmake --preset "${preset}" >/dev/null && cmake --build --preset "${preset}" &&
+           ctest --preset "${test_preset}"; }; then
+      failed+=("${test_preset}")
+    fi
+  done
+  if ((${#failed[@]})); then
+    echo "FAILED: ${failed[*]}" >&2
+    exit 1
+  fi
+  exit 0
+fi
+
+mapfile -t presets < <(list_presets workflow)
+mapfile -t configure_presets < <(list_presets configure)
+for preset in "${configure_presets[@]}"; do
+  if [[ " ${presets[*]} " != *" ${preset} "* ]]; then
+    echo "the configure preset ${preset} has no workflow preset, so the test command would not run it" >&2
+    exit 1
+  fi
+done
+
 failed=()
 for preset in "${presets[@]}"; do
   echo "=== ${preset} ==="

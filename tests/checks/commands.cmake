@@ -12,7 +12,7 @@
 # ldshim_exported_symbols_check(<variable> <shared library> <static archive> <SONAME>
 #                      <expected ELF header> [--sanitized])
 #   the test exported_symbols, exported_symbols.py; the expected header as in the
-#   target table of cmake/linux-cross.cmake, or empty.
+#   target table in cmake/targets.cmake, or empty.
 # ldshim_tail_branches_check(<variable> <shared library>)
 #   the test tail_branches, tail_branches.py.
 # ldshim_call_targets_check(<variable> <shared library> [--sanitized])

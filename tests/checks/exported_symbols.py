@@ -227,8 +227,8 @@ def machine_number(name):
 
 
 def check_elf(elf, readelf, path, expected, errors):
-    """expected: "CLASS,DATA,MACHINE[,FACT...]", the format of the last
-    column of the target table in cmake/linux-cross.cmake: the ELF class and
+    """expected: "CLASS,DATA,MACHINE[,FACT...]", the format of the ELF
+    column of the target table in cmake/targets.cmake: the ELF class and
     data encoding as pyelftools names them (ELFCLASS32, ELFDATA2MSB), the
     machine as an EM_* name or its number, and each FACT one of
       e_flags&MASK=VALUE          the header's flags under MASK (numbers)

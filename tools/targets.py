@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""The target table (cmake/targets.cmake), read for the scripts.
+
+  targets.py presets          writes CMakePresets.json, derived from the table
+  targets.py presets --check  fails if CMakePresets.json is not what the table gives
+  targets.py list [--runs | --built-only]
+                              prints the cross targets' presets: all of them, those
+                              whose programs an emulator runs, or those it does not
+"""
+import argparse
+import difflib
+import json
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+TABLE = ROOT / "cmake" / "targets.cmake"
+PRESETS = ROOT / "CMakePresets.json"
+COLUMNS = ["preset", "triple", "processor", "emulator", "flags", "elf", "packages", "native", "traits", "title"]
+
+# The host's presets besides binary64 (the host's row), with their cache
+# variables. The option for the C99 functions is on in the GCC presets and
+# left unset in the Clang and sanitizer presets.
+C99 = {"LDSHIM_C99_FUNCTIONS": "ON"}
+HOST_EXTRAS = [
+    ("sanitize", "Host with AddressSanitizer and UndefinedBehaviorSanitizer", {"LDSHIM_SANITIZE": "address,undefined"}),
+    ("tsan", "Host with ThreadSanitizer", {"LDSHIM_SANITIZE": "thread"}),
+]
+
+
+def rows():
+    """The table's rows, each a dict of its columns, in the table's order."""
+    text = TABLE.read_text()
+    body = re.search(r"set\(LDSHIM_TARGET_TABLE\n(.*?)\)\n", text, re.S).group(1)
+    result = []
+    for line in re.findall(r'^\s*"([^"]*)"', body, re.M):
+        if ";" in line:
+            sys.exit(f"{TABLE}: a row holds a semicolon, which separates CMake's list items: {line}")
+        fields = line.split("|")
+        if len(fields) != len(COLUMNS):
+            sys.exit(f"{TABLE}: a row has {len(fields)} columns, not {len(COLUMNS)}: {line}")
+        row = dict(zip(COLUMNS, fields))
+        row["traits"] = [t for t in row["traits"].split(",") if t]
+        result.append(row)
+    return result
+
+
+def configure(name, inherits, title=None, cache=None, **extra):
+    preset = {"name": name}
+    preset.update(extra)
+    if inherits:
+        preset["inherits"] = inherits if len(inherits) > 1 else inherits[0]
+    if title:
+        preset["displayName"] = title
+    if cache:
+        preset["cacheVariables"] = cache
+    return preset
+
+
+def presets():
+    table = rows()
+    host, targets = table[0], table[1:]
+    configure_presets = [
+        {"name": "base", "hidden": True, "generator": "Ninja", "binaryDir": "${sourceDir}/build/${presetName}",
+         "cacheVariables": {"CMAKE_BUILD_TYPE": "RelWithDebInfo", "CMAKE_EXPORT_COMPILE_COMMANDS": "ON"}},
+        {"name": "cross", "hidden": True, "inherits": "base",
+         "toolchainFile": "${sourceDir}/cmake/linux-cross.cmake"},
+        configure("default", ["base"], "Host, native long double (x87 80-bit on x86-64)", dict(C99)),
+        configure(host["preset"], ["base"], host["title"],
+                  {"CMAKE_CXX_FLAGS": host["flags"], "CMAKE_C_FLAGS": host["flags"], **C99}),
+    ]
+    for row in targets:
+        if "porter_toolchain" in row["traits"]:
+            # Built from a porter's own toolchain file, which names its emulator.
+            configure_presets.append(configure(
+                row["preset"], ["base"], row["title"], dict(C99),
+                toolchainFile="${sourceDir}/tests/toolchains/" + row["preset"] + "-gcc-qemu.cmake"))
+        else:
+            configure_presets.append(configure(row["preset"], ["cross"], row["title"],
+                                               {"LDSHIM_TARGET": row["triple"], **C99}))
+    configure_presets += [
+        {"name": "clang", "hidden": True, "cacheVariables": {"CMAKE_C_COMPILER": "clang", "CMAKE_CXX_COMPILER": "clang++"}},
+        {"name": "clang-cross", "hidden": True, "cacheVariables": {"LDSHIM_COMPILER": "clang"}},
+    ]
+    for row in table:
+        if "clang" in row["traits"]:
+            base = "clang" if row is host else "clang-cross"
+            target = "" if row is host else f" (--target={row['triple']})"
+            under = f", tests under {row['emulator']}" if row["emulator"] else ""
+            configure_presets.append(configure(
+                "clang-" + row["preset"], [row["preset"], base], f"{row['preset']} built with Clang{target}{under}",
+                {"LDSHIM_C99_FUNCTIONS": None}))
+    for name, title, cache in HOST_EXTRAS:
+        configure_presets.append(configure(name, ["base"], title, cache))
+
+    names = [p["name"] for p in configure_presets if not p.get("hidden")]
+    return {
+        "version": 6,
+        "cmakeMinimumRequired": {"major": 3, "minor": 25, "patch": 0},
+        "configurePresets": configure_presets,
+        "buildPresets": [{"name": n, "configurePreset": n} for n in names],
+        "testPresets": [{"name": "base", "hidden": True, "output": {"outputOnFailure": True},
+                         "execution": {"noTestsAction": "error", "jobs": 2}}]
+        + [{"name": n, "inherits": "base", "configurePreset": n} for n in names]
+        # The quick loop: the host's binary64 build and the main target,
+        # without the tests that build projects of their own.
+        + [{"name": row["preset"] + "-quick", "inherits": "base", "configurePreset": row["preset"],
+            "filter": {"exclude": {"label": "nested"}}} for row in table if "main" in row["traits"]],
+        "workflowPresets": [{"name": n, "steps": [{"type": t, "name": n} for t in ("configure", "build", "test")]}
+                            for n in names],
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    commands = parser.add_subparsers(dest="command", required=True)
+    commands.add_parser("presets").add_argument("--check", action="store_true")
+    listing = commands.add_parser("list")
+    kind = listing.add_mutually_exclusive_group()
+    kind.add_argument("--runs", action="store_true")
+    kind.add_argument("--built-only", action="store_true")
+    args = parser.parse_args()
+
+    if args.command == "list":
+        for row in rows()[1:]:
+            if (args.runs and not row["emulator"]) or (args.built_only and row["emulator"]):
+                continue
+            print(row["preset"])
+        return 0
+
+    text = json.dumps(presets(), indent=2) + "\n"
+    if not args.check:
+        PRESETS.write_text(text)
+        return 0
+    current = PRESETS.read_text()
+    if current != text:
+        sys.stdout.writelines(difflib.unified_diff(current.splitlines(True), text.splitlines(True),
+                                                   str(PRESETS), "derived from " + str(TABLE)))
+        print(f"{PRESETS.name} is not what {TABLE.name} gives: run tools/targets.py presets", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
