@@ -12,8 +12,8 @@ member that loads such a word itself (x86-64 `jmp *slot(%rip)`, the MIPS
 relocation names the symbol; on MIPS, whose global GOT entries have none,
 the entry stands for dynamic symbol DT_MIPS_GOTSYM + (its index less
 DT_MIPS_LOCAL_GOTNO). Fails unless
-  - each forwarding member calls its own platform function (the name less
-    the final l: sinl calls sin, modfl modf) and nothing else,
+  - each forwarding member calls its own platform function (entry_points.PLATFORM:
+    sinl calls sin, modfl modf) and nothing else,
   - fabsl calls nothing,
   - hypotl calls fabsl and sqrtl through the loader's words and no entry
     point directly (the compiler's helpers linked into the library may be
@@ -42,7 +42,8 @@ from elftools.elf.elffile import ELFFile
 from check_exports import HARDENING_HOOKS, SANITIZER_HOOKS
 from disassembly import sh_code
 from elf_file import dynamic_relocations, function_ranges
-from entry_points import ENTRY_POINTS, FORWARDING
+import entry_points
+from entry_points import ENTRY_POINTS, FORWARDING, PLATFORM
 
 INSTRUCTION = re.compile(r"^\s+([0-9a-f]+):\s+(.*)$")
 MASK = 0xFFFFFFFF
@@ -453,7 +454,7 @@ def problems(name, found, sanitized):
     unresolved = [value for kind, value in found if kind == "unresolved"]
     errors = [f"{name}: a call not read: {what}" for what in unresolved]
     if name in FORWARDING:
-        platform = name[:-1]
+        platform = PLATFORM[name]
         others = sorted(set(imports) - {platform})
         if platform not in imports:
             errors.append(f"{name}: does not call {platform}" + (f"; calls {', '.join(others)}" if others else ""))
@@ -476,6 +477,7 @@ def main():
     parser.add_argument("--sanitized", action="store_true", help="allow calls of the sanitizer's hooks")
     parser.add_argument("--verbose", action="store_true", help="print what each entry point calls")
     parser.add_argument("library")
+    entry_points.add_arguments(parser)
     args = parser.parse_args()
     library = Library(args.objdump, args.library)
     step = stepper(library)

@@ -46,7 +46,8 @@ from elftools.dwarf.callframe import FDE, RegisterRule
 from elftools.elf.enums import ENUM_RELOC_TYPE_x64
 
 from elf_file import R_PARISC_IPLT, R_PPC_ADDR32, function_ranges, open_elf, relocated_by_name
-from entry_points import ENTRY_POINTS, FORWARDING
+import entry_points
+from entry_points import ENTRY_POINTS, FORWARDING, PLATFORM
 
 FUNCTION = re.compile(r"^[0-9a-f]+ <([^>]+)>:$")
 INSTRUCTION = re.compile(r"^\s+([0-9a-f]+):\s+(.*)$")
@@ -488,7 +489,7 @@ def check_tail_branches(objdump, readelf, library):
         if instructions and instructions[0][1] in ("endbr64", "endbr32"):
             # -fcf-protection's landing pad for indirect calls: no frame, no call.
             instructions = instructions[1:]
-        problem = "not found" if not instructions else shape(instructions, name[:-1], context)
+        problem = "not found" if not instructions else shape(instructions, PLATFORM[name], context)
         if problem:
             errors.append(f"{name}: {problem}: " + "; ".join(text_of(instructions or [])))
     # fabsl is the compiler's inline sign-bit operation; a call here would
@@ -515,6 +516,7 @@ def main():
     parser.add_argument("--objdump", default="objdump")
     parser.add_argument("--readelf", default="readelf", help="for the MIPS GOT and the PA-RISC unwind entries")
     parser.add_argument("library")
+    entry_points.add_arguments(parser)
     args = parser.parse_args()
     return check_tail_branches(args.objdump, args.readelf, args.library)
 

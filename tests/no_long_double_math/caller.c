@@ -32,8 +32,8 @@ int main(void) {
     const char *name;
     void (*address)(void);
   } entry_points[] = {
-#define LDSHIM_COMPUTED(name, parameters) {#name, (void (*)(void))name},
-#define LDSHIM_FORWARDED(name, platform, parameters) {#name, (void (*)(void))name},
+#define LDSHIM_COMPUTED(result, name, parameters) {#name, (void (*)(void))name},
+#define LDSHIM_FORWARDED(result, name, platform, parameters) {#name, (void (*)(void))name},
 #include "entry_points.def"
   };
   unsigned i;
