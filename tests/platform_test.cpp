@@ -217,15 +217,22 @@ TEST(C99Examples, IntegerResultsComeBackWhole) {
   EXPECT_EQ(lib::llroundl(-0x1p62L - 0x1p11L), -4611686018427389952LL);
   EXPECT_EQ(lib::ilogbl(1024), 10);
   EXPECT_EQ(lib::ilogbl(0x1p-1074L), -1074);
-  // The rounding mode reaches the platform's lrint.
+  // The rounding mode reaches the platform's lrint (which follows it where
+  // floating point is done in hardware).
+  const bool follows_mode = test::arithmetic_follows_rounding_mode();
   ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
-  volatile long double a_bit_over_two = 2.25L;
+  volatile double a_bit_over_two = 2.25;
   const long upward = lib::lrintl(a_bit_over_two);
+  const long platform_upward = lrint(a_bit_over_two);
   const long long upward_long_long = lib::llrintl(-a_bit_over_two);
+  const long long platform_upward_long_long = llrint(-a_bit_over_two);
   std::fesetround(FE_TONEAREST);
-  EXPECT_EQ(upward, lrint(2.25) + 1);
-  EXPECT_EQ(upward, 3);
-  EXPECT_EQ(upward_long_long, -2);
+  EXPECT_EQ(upward, platform_upward);
+  EXPECT_EQ(upward_long_long, platform_upward_long_long);
+  if (follows_mode) {
+    EXPECT_EQ(upward, 3);
+    EXPECT_EQ(upward_long_long, -2);
+  }
 }
 
 TEST(C99Examples, RemquolGivesTheQuotientsLowBitsAndSign) {

@@ -161,6 +161,8 @@ double sqrt(double x) { return record("sqrt", x, 0, 0, nullptr); }
 double tan(double x) { return record("tan", x, 0, 0, nullptr); }
 double tanh(double x) { return record("tanh", x, 0, 0, nullptr); }
 #ifdef LDSHIM_C99_FUNCTIONS
+// The integer results go through int: converting a double to long long is a
+// library call on some targets (32-bit PowerPC), which may raise inexact.
 double acosh(double x) { return record("acosh", x, 0, 0, nullptr); }
 double asinh(double x) { return record("asinh", x, 0, 0, nullptr); }
 double atanh(double x) { return record("atanh", x, 0, 0, nullptr); }
@@ -176,13 +178,13 @@ double fmax(double x, double y) { return record("fmax", x, y, 0, nullptr); }
 double fmin(double x, double y) { return record("fmin", x, y, 0, nullptr); }
 int ilogb(double x) { return static_cast<int>(record("ilogb", x, 0, 0, nullptr)); }
 double lgamma(double x) { return record("lgamma", x, 0, 0, nullptr); }
-long long llrint(double x) { return static_cast<long long>(record("llrint", x, 0, 0, nullptr)); }
-long long llround(double x) { return static_cast<long long>(record("llround", x, 0, 0, nullptr)); }
+long long llrint(double x) { return static_cast<int>(record("llrint", x, 0, 0, nullptr)); }
+long long llround(double x) { return static_cast<int>(record("llround", x, 0, 0, nullptr)); }
 double log1p(double x) { return record("log1p", x, 0, 0, nullptr); }
 double log2(double x) { return record("log2", x, 0, 0, nullptr); }
 double logb(double x) { return record("logb", x, 0, 0, nullptr); }
-long lrint(double x) { return static_cast<long>(record("lrint", x, 0, 0, nullptr)); }
-long lround(double x) { return static_cast<long>(record("lround", x, 0, 0, nullptr)); }
+long lrint(double x) { return static_cast<int>(record("lrint", x, 0, 0, nullptr)); }
+long lround(double x) { return static_cast<int>(record("lround", x, 0, 0, nullptr)); }
 double nan(const char *tag) { return record("nan", 0, 0, 0, tag); }
 double nearbyint(double x) { return record("nearbyint", x, 0, 0, nullptr); }
 double nextafter(double x, double y) { return record("nextafter", x, y, 0, nullptr); }

@@ -3,7 +3,9 @@
 frame in built shared libraries, one column per target, and the calls the
 first makes (see docs/performance.md), read as the tail-call check reads them.
 
-  disassembly_table.py TARGET=OBJDUMP:LIBRARY ...
+  disassembly_table.py [--c99-functions] TARGET=OBJDUMP:LIBRARY ...
+
+(--c99-functions for libraries built with LDSHIM_C99_FUNCTIONS.)
 """
 import argparse
 import pathlib
@@ -13,6 +15,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" 
 from disassembly import architecture, calls, frame_bytes, functions, hppa_import_stubs, mips_got_entries, \
     sh_code  # noqa: E402
 from elf_file import R_PPC_ADDR32, open_elf, relocated_by_name  # noqa: E402
+import entry_points  # noqa: E402
 from entry_points import ENTRY_POINTS  # noqa: E402
 
 
@@ -49,6 +52,7 @@ def table(targets):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("targets", nargs="+", metavar="TARGET=OBJDUMP:LIBRARY")
+    entry_points.add_arguments(parser)
     return table(parser.parse_args().targets)
 
 
