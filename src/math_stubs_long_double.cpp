@@ -46,6 +46,43 @@ double sqrt(double) noexcept;
 double tan(double) noexcept;
 double tanh(double) noexcept;
 
+#ifdef LDSHIM_C99_FUNCTIONS
+double acosh(double) noexcept;
+double asinh(double) noexcept;
+double atanh(double) noexcept;
+double cbrt(double) noexcept;
+double copysign(double, double) noexcept;
+double erf(double) noexcept;
+double erfc(double) noexcept;
+double exp2(double) noexcept;
+double expm1(double) noexcept;
+double fdim(double, double) noexcept;
+double fma(double, double, double) noexcept;
+double fmax(double, double) noexcept;
+double fmin(double, double) noexcept;
+int ilogb(double) noexcept;
+double lgamma(double) noexcept;
+long long llrint(double) noexcept;
+long long llround(double) noexcept;
+double log1p(double) noexcept;
+double log2(double) noexcept;
+double logb(double) noexcept;
+long lrint(double) noexcept;
+long lround(double) noexcept;
+double nan(const char *) noexcept;
+double nearbyint(double) noexcept;
+double nextafter(double, double) noexcept;
+double nexttoward(double, long double) noexcept;
+double remainder(double, double) noexcept;
+double remquo(double, double, int *) noexcept;
+double rint(double) noexcept;
+double round(double) noexcept;
+double scalbln(double, long) noexcept;
+double scalbn(double, int) noexcept;
+double tgamma(double) noexcept;
+double trunc(double) noexcept;
+#endif
+
 }  // extern "C"
 
 #if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_hypotl)
@@ -78,7 +115,10 @@ LDSHIM_BINARY64_ARITHMETIC long double scaled_hypot(long double x, long double y
 
 // LDSHIM_FORWARD(entry, platform, parameters, arguments) defines the
 // forwarding member `entry`: one call of `platform` with the arguments as
-// they stand, returning its result.
+// they stand, returning its result. LDSHIM_FORWARD_RESULT(result, ...) does
+// the same for a member whose result is not long double (an integer); the
+// assembly below is the same for both, since it never touches the argument
+// or result registers.
 //
 // On 32-bit PowerPC with binary64 long double (passed and returned as a
 // double, so a member has nothing to convert) the member is written in
@@ -87,8 +127,8 @@ LDSHIM_BINARY64_ARITHMETIC long double scaled_hypot(long double x, long double y
 // frame, a real call and a second return (14 instructions). The sequence
 // below is a frameless tail call instead: it keeps the return address in r0
 // while it reads the program counter, loads the platform function's address
-// from a word that the dynamic loader relocates by name at load time
-// (R_PPC_ADDR32 in .data.rel.ro, read-only once relocated), and branches
+// from a word of its own that the dynamic loader relocates by name at load
+// time (R_PPC_ADDR32 in .data.rel.ro, read-only once relocated), and branches
 // there through the count register. The argument and result registers are
 // never touched. The CFI tells unwinders where the return address is at
 // every instruction.
@@ -111,8 +151,8 @@ LDSHIM_BINARY64_ARITHMETIC long double scaled_hypot(long double x, long double y
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): the macro defines functions,
 // which no template can.
 #if defined(__powerpc__) && !defined(__powerpc64__) && LDBL_MANT_DIG == DBL_MANT_DIG
-#define LDSHIM_FORWARD(entry, platform, parameters, arguments)                    \
-  long double entry parameters noexcept;                                          \
+#define LDSHIM_FORWARD_RESULT(result, entry, platform, parameters, arguments)     \
+  result entry parameters noexcept;                                               \
   __asm__(".pushsection .text\n"                                                  \
           ".globl " #entry "\n"                                                   \
           ".type " #entry ", @function\n"                                         \
@@ -124,15 +164,15 @@ LDSHIM_BINARY64_ARITHMETIC long double scaled_hypot(long double x, long double y
           "1: mflr 12\n"                                                          \
           "mtlr 0\n"                                                              \
           ".cfi_restore 65\n" /* ... and back in the link register */             \
-          "addis 12, 12, .Lldshim_" #platform "_address - 1b@ha\n"                 \
-          "lwz 12, .Lldshim_" #platform "_address - 1b@l(12)\n"                    \
+          "addis 12, 12, .Lldshim_" #entry "_address - 1b@ha\n"                    \
+          "lwz 12, .Lldshim_" #entry "_address - 1b@l(12)\n"                       \
           "mtctr 12\n"                                                            \
           "bctr\n"                                                                \
           ".cfi_endproc\n"                                                        \
           ".size " #entry ", . - " #entry "\n"                                    \
           ".section .data.rel.ro, \"aw\"\n"                                       \
           ".p2align 2\n"                                                          \
-          ".Lldshim_" #platform "_address: .long " #platform "\n"                  \
+          ".Lldshim_" #entry "_address: .long " #platform "\n"                     \
           ".popsection\n");
 // GCC records the floating-point ABI of the object (hard float, 64-bit long
 // double) as a GNU attribute, which the linker compares across the objects
@@ -141,8 +181,8 @@ LDSHIM_BINARY64_ARITHMETIC long double scaled_hypot(long double x, long double y
 __asm__(".gnu_attribute 4, 9");
 #endif
 #elif defined(__hppa__) && !defined(__LP64__) && LDBL_MANT_DIG == DBL_MANT_DIG
-#define LDSHIM_FORWARD(entry, platform, parameters, arguments)                    \
-  long double entry parameters noexcept;                                          \
+#define LDSHIM_FORWARD_RESULT(result, entry, platform, parameters, arguments)     \
+  result entry parameters noexcept;                                               \
   __asm__(".pushsection .text\n"                                                  \
           ".globl " #entry "\n"                                                   \
           ".type " #entry ", @function\n"                                         \
@@ -159,9 +199,11 @@ __asm__(".gnu_attribute 4, 9");
           ".size " #entry ", . - " #entry "\n"                                   \
           ".popsection\n");
 #else
-#define LDSHIM_FORWARD(entry, platform, parameters, arguments) \
-  long double entry parameters noexcept { return platform arguments; }
+#define LDSHIM_FORWARD_RESULT(result, entry, platform, parameters, arguments) \
+  result entry parameters noexcept { return platform arguments; }
 #endif
+#define LDSHIM_FORWARD(entry, platform, parameters, arguments) \
+  LDSHIM_FORWARD_RESULT(long double, entry, platform, parameters, arguments)
 // NOLINTEND(cppcoreguidelines-macro-usage)
 
 extern "C" {
@@ -302,6 +344,157 @@ LDSHIM_FORWARD(tanl, tan, (long double x), (x))
 #if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_tanhl)
 LDSHIM_FORWARD(tanhl, tanh, (long double x), (x))
 #endif
+
+#ifdef LDSHIM_C99_FUNCTIONS
+// The rest of C99's long-double functions (built with LDSHIM_C99_FUNCTIONS),
+// in the order of cmake/c99_entry_points.def. They stand here, after the 23,
+// rather than in a file of their own, because each is one more use of
+// LDSHIM_FORWARD above: one macro, one archive-member scheme, and the same
+// hand-written assembly on 32-bit PowerPC and PA-RISC.
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_acoshl)
+LDSHIM_FORWARD(acoshl, acosh, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_asinhl)
+LDSHIM_FORWARD(asinhl, asinh, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_atanhl)
+LDSHIM_FORWARD(atanhl, atanh, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_cbrtl)
+LDSHIM_FORWARD(cbrtl, cbrt, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_copysignl)
+LDSHIM_FORWARD(copysignl, copysign, (long double x, long double y), (x, y))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_erfl)
+LDSHIM_FORWARD(erfl, erf, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_erfcl)
+LDSHIM_FORWARD(erfcl, erfc, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_exp2l)
+LDSHIM_FORWARD(exp2l, exp2, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_expm1l)
+LDSHIM_FORWARD(expm1l, expm1, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_fdiml)
+LDSHIM_FORWARD(fdiml, fdim, (long double x, long double y), (x, y))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_fmal)
+LDSHIM_FORWARD(fmal, fma, (long double x, long double y, long double z), (x, y, z))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_fmaxl)
+LDSHIM_FORWARD(fmaxl, fmax, (long double x, long double y), (x, y))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_fminl)
+LDSHIM_FORWARD(fminl, fmin, (long double x, long double y), (x, y))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_ilogbl)
+LDSHIM_FORWARD_RESULT(int, ilogbl, ilogb, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_lgammal)
+LDSHIM_FORWARD(lgammal, lgamma, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_llrintl)
+LDSHIM_FORWARD_RESULT(long long, llrintl, llrint, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_llroundl)
+LDSHIM_FORWARD_RESULT(long long, llroundl, llround, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_log1pl)
+LDSHIM_FORWARD(log1pl, log1p, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_log2l)
+LDSHIM_FORWARD(log2l, log2, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_logbl)
+LDSHIM_FORWARD(logbl, logb, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_lrintl)
+LDSHIM_FORWARD_RESULT(long, lrintl, lrint, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_lroundl)
+LDSHIM_FORWARD_RESULT(long, lroundl, lround, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_nanl)
+LDSHIM_FORWARD(nanl, nan, (const char *tag), (tag))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_nearbyintl)
+LDSHIM_FORWARD(nearbyintl, nearbyint, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_nextafterl)
+LDSHIM_FORWARD(nextafterl, nextafter, (long double x, long double y), (x, y))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_nexttowardl)
+// Where long double is binary64, the platform's nexttoward would read y in
+// the C library's own long-double format, which y is not; nextafter is the
+// same function on binary64. Elsewhere y goes to nexttoward as it is.
+#if LDBL_MANT_DIG == DBL_MANT_DIG
+LDSHIM_FORWARD(nexttowardl, nextafter, (long double x, long double y), (x, y))
+#else
+LDSHIM_FORWARD(nexttowardl, nexttoward, (long double x, long double y), (x, y))
+#endif
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_remainderl)
+LDSHIM_FORWARD(remainderl, remainder, (long double x, long double y), (x, y))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_remquol)
+LDSHIM_FORWARD(remquol, remquo, (long double x, long double y, int *quotient), (x, y, quotient))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_rintl)
+LDSHIM_FORWARD(rintl, rint, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_roundl)
+LDSHIM_FORWARD(roundl, round, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_scalblnl)
+LDSHIM_FORWARD(scalblnl, scalbln, (long double x, long exponent), (x, exponent))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_scalbnl)
+LDSHIM_FORWARD(scalbnl, scalbn, (long double x, int exponent), (x, exponent))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_tgammal)
+LDSHIM_FORWARD(tgammal, tgamma, (long double x), (x))
+#endif
+
+#if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_truncl)
+LDSHIM_FORWARD(truncl, trunc, (long double x), (x))
+#endif
+#endif  // LDSHIM_C99_FUNCTIONS
 
 }  // extern "C"
 

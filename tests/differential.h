@@ -7,6 +7,7 @@
 
 #include <math.h>
 
+#include <array>
 #include <cfenv>
 #include <climits>
 #include <cstdint>
@@ -75,6 +76,15 @@ inline const Unary kUnary[] = {
     {"expl", lib::expl, exp, 800},       {"floorl", lib::floorl, floor, 1e17}, {"logl", lib::logl, log, 1e3},
     {"log10l", lib::log10l, log10, 1e3}, {"sinl", lib::sinl, sin, 1e4},        {"sinhl", lib::sinhl, sinh, 800},
     {"sqrtl", lib::sqrtl, sqrt, 1e6},    {"tanl", lib::tanl, tan, 1e4},        {"tanhl", lib::tanhl, tanh, 30},
+#ifdef LDSHIM_C99_FUNCTIONS
+    {"acoshl", lib::acoshl, acosh, 1e3}, {"asinhl", lib::asinhl, asinh, 1e3}, {"atanhl", lib::atanhl, atanh, 1.5},
+    {"cbrtl", lib::cbrtl, cbrt, 1e6},    {"erfl", lib::erfl, erf, 6},          {"erfcl", lib::erfcl, erfc, 30},
+    {"exp2l", lib::exp2l, exp2, 1100},   {"expm1l", lib::expm1l, expm1, 800},  {"lgammal", lib::lgammal, lgamma, 200},
+    {"log1pl", lib::log1pl, log1p, 1e3}, {"log2l", lib::log2l, log2, 1e3},     {"logbl", lib::logbl, logb, 1e6},
+    {"nearbyintl", lib::nearbyintl, nearbyint, 1e17}, {"rintl", lib::rintl, rint, 1e17},
+    {"roundl", lib::roundl, round, 1e17}, {"tgammal", lib::tgammal, tgamma, 180},
+    {"truncl", lib::truncl, trunc, 1e17},
+#endif
 };
 
 struct Binary {
@@ -92,7 +102,55 @@ inline const Binary kBinary[] = {
     {"atan2l", lib::atan2l, atan2, 10},
     {"fmodl", lib::fmodl, fmod, 1e6},
     {"powl", lib::powl, pow, 40},
+#ifdef LDSHIM_C99_FUNCTIONS
+    {"copysignl", lib::copysignl, copysign, 10},
+    {"fdiml", lib::fdiml, fdim, 1e6},
+    {"fmaxl", lib::fmaxl, fmax, 1e6},
+    {"fminl", lib::fminl, fmin, 1e6},
+    {"nextafterl", lib::nextafterl, nextafter, 10},
+    {"remainderl", lib::remainderl, remainder, 1e6},
+#endif
 };
+
+#ifdef LDSHIM_C99_FUNCTIONS
+// The members with an integer result, called through a common type.
+struct ToInteger {
+  const char *name;
+  long long (*library)(long double);
+  long long (*platform)(double);
+  double range;
+};
+
+inline const ToInteger kToInteger[] = {
+    {"ilogbl", [](long double x) -> long long { return lib::ilogbl(x); },
+     [](double x) -> long long { return ilogb(x); }, 1e300},
+    {"lrintl", [](long double x) -> long long { return lib::lrintl(x); },
+     [](double x) -> long long { return lrint(x); }, 1e10},
+    {"lroundl", [](long double x) -> long long { return lib::lroundl(x); },
+     [](double x) -> long long { return lround(x); }, 1e10},
+    {"llrintl", [](long double x) -> long long { return lib::llrintl(x); },
+     [](double x) -> long long { return llrint(x); }, 2e19},
+    {"llroundl", [](long double x) -> long long { return lib::llroundl(x); },
+     [](double x) -> long long { return llround(x); }, 2e19},
+};
+
+// The members that scale by a power of two given as an integer (scalblnl's
+// long, scalbnl's int), called with the exponents of scalings().
+struct Scaling {
+  const char *name;
+  long double (*library)(long double, int);
+  double (*platform)(double, int);
+};
+
+inline const Scaling kScaling[] = {
+    {"scalbnl", [](long double x, int n) { return lib::scalbnl(x, n); }, [](double x, int n) { return scalbn(x, n); }},
+    {"scalblnl", [](long double x, int n) { return lib::scalblnl(x, n); },
+     [](double x, int n) { return scalbln(x, n); }},
+};
+
+inline void PrintTo(const ToInteger &f, std::ostream *os) { *os << f.name; }
+inline void PrintTo(const Scaling &f, std::ostream *os) { *os << f.name; }
+#endif
 
 // Special values, then `random_count` random bit patterns and as many values
 // uniform in [-range, range].
@@ -160,6 +218,9 @@ inline std::vector<Pair> hypot_pairs(long long random_count, std::uint64_t seed)
 inline std::string describe(long double x) { return hex(x); }
 inline std::string describe(const Pair &p) { return hex(p.first) + ", " + hex(p.second); }
 inline std::string describe(const std::pair<long double, int> &p) { return hex(p.first) + ", " + std::to_string(p.second); }
+inline std::string describe(const std::string &tag) { return '"' + tag + '"'; }
+using Triple = std::array<long double, 3>;
+inline std::string describe(const Triple &t) { return hex(t[0]) + ", " + hex(t[1]) + ", " + hex(t[2]); }
 
 // Whether a NaN result must have the reference's bits, or any NaN will do.
 enum class NanResults { kSameBits, kAnyNan };
@@ -261,6 +322,134 @@ inline void compare_modfl(const std::vector<long double> &inputs, Differences &d
       },
       d);
 }
+
+#ifdef LDSHIM_C99_FUNCTIONS
+// fmal's inputs: triples of special values (every third of the pairs, so
+// that each special value meets each other), random bit patterns, values
+// uniform in [-range, range], and products that nearly cancel the addend,
+// where a second rounding would show.
+inline std::vector<Triple> triples(long long random_count, double range, std::uint64_t seed) {
+  std::vector<Triple> inputs;
+  const std::vector<long double> specials = special_values();
+  std::size_t k = 0;
+  for (long double x : specials) {
+    for (long double y : specials) inputs.push_back({x, y, specials[k++ % specials.size()]});
+  }
+  RandomValues random(seed);
+  for (long long i = 0; i < random_count; ++i) {
+    inputs.push_back({random.any_bits(), random.any_bits(), random.any_bits()});
+    inputs.push_back({random.uniform(range), random.uniform(range), random.uniform(range)});
+    const long double x = random.uniform(range), y = random.uniform(range);
+    inputs.push_back({x, y, -static_cast<long double>(static_cast<double>(x) * static_cast<double>(y))});
+  }
+  return inputs;
+}
+
+// nanl's tags: empty, decimal, hexadecimal, octal, too long for the
+// payload, and not a number at all.
+inline const std::vector<std::string> kNanTags = {"",   "0",        "1",   "7",    "123456789", "0x7",
+                                                   "0xdeadbeef", "017", "0xfffffffffffffffff", "junk", "-1", "1x"};
+
+// An integer result as Outcome holds it: its high half as the result, its
+// low half as the second result, both exactly.
+inline long double split(long long value, long double &low_half) {
+  low_half = static_cast<long double>(static_cast<std::uint32_t>(value));
+  return static_cast<long double>(value >> 32);
+}
+
+inline void compare(const ToInteger &f, const std::vector<long double> &inputs, Differences &d) {
+  compare_each(
+      inputs,
+      [&](long double x, long double &low_half) {
+        volatile long double arg = x;
+        return split(f.library(arg), low_half);
+      },
+      [&](long double x, long double &low_half) {
+        volatile long double arg = x;
+        return split(f.platform(static_cast<double>(arg)), low_half);
+      },
+      d);
+}
+
+inline void compare(const Scaling &f, const std::vector<std::pair<long double, int>> &inputs, Differences &d) {
+  compare_each(
+      inputs,
+      [&](const std::pair<long double, int> &p, long double &) {
+        volatile long double arg = p.first;
+        return f.library(arg, p.second);
+      },
+      [&](const std::pair<long double, int> &p, long double &) {
+        volatile long double arg = p.first;
+        return static_cast<long double>(f.platform(static_cast<double>(arg), p.second));
+      },
+      d);
+}
+
+inline void compare_fmal(const std::vector<Triple> &inputs, Differences &d) {
+  compare_each(
+      inputs,
+      [](const Triple &t, long double &) {
+        volatile long double x = t[0], y = t[1], z = t[2];
+        return lib::fmal(x, y, z);
+      },
+      [](const Triple &t, long double &) {
+        volatile long double x = t[0], y = t[1], z = t[2];
+        return static_cast<long double>(fma(static_cast<double>(x), static_cast<double>(y), static_cast<double>(z)));
+      },
+      d);
+}
+
+// remquol's quotient is the second result.
+inline void compare_remquol(const std::vector<Pair> &inputs, Differences &d) {
+  compare_each(
+      inputs,
+      [](const Pair &p, long double &quotient_out) {
+        volatile long double x = p.first, y = p.second;
+        int quotient = INT_MIN;
+        const long double r = lib::remquol(x, y, &quotient);
+        quotient_out = quotient;
+        return r;
+      },
+      [](const Pair &p, long double &quotient_out) {
+        volatile long double x = p.first, y = p.second;
+        int quotient = INT_MIN;
+        const long double r = remquo(static_cast<double>(x), static_cast<double>(y), &quotient);
+        quotient_out = quotient;
+        return r;
+      },
+      d);
+}
+
+// nexttowardl's platform function: nextafter where long double is binary64,
+// else nexttoward with the direction as it is (not rounded to double).
+inline double platform_nexttoward(double x, long double y) {
+  if constexpr (kLongDoubleIsBinary64) {
+    return nextafter(x, static_cast<double>(y));
+  } else {
+    return nexttoward(x, y);
+  }
+}
+
+inline void compare_nexttowardl(const std::vector<Pair> &inputs, Differences &d) {
+  compare_each(
+      inputs,
+      [](const Pair &p, long double &) {
+        volatile long double x = p.first, y = p.second;
+        return lib::nexttowardl(x, y);
+      },
+      [](const Pair &p, long double &) {
+        volatile long double x = p.first, y = p.second;
+        return static_cast<long double>(platform_nexttoward(static_cast<double>(x), y));
+      },
+      d);
+}
+
+inline void compare_nanl(const std::vector<std::string> &tags, Differences &d) {
+  compare_each(
+      tags, [](const std::string &tag, long double &) { return lib::nanl(tag.c_str()); },
+      [](const std::string &tag, long double &) { return static_cast<long double>(nan(tag.c_str())); }, d);
+}
+#endif
 
 // Whether x is a signalling NaN. In binary64 the top fraction bit (bit 51,
 // the second byte from the top) tells, in the platform's encoding; in the x87

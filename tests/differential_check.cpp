@@ -51,12 +51,12 @@ bool check(const char *function, const std::function<void(test::Differences &)> 
   for (const test::RoundingMode &mode : test::kRoundingModes) {
     test::Differences d;
     if (std::fesetround(mode.mode) != 0) {
-      std::printf("%-7s %-12s not supported on this target: not compared\n", function, mode.name);
+      std::printf("%-11s %-12s not supported on this target: not compared\n", function, mode.name);
       continue;
     }
     run(d);
     std::fesetround(FE_TONEAREST);
-    std::printf("%-7s %-12s %12lld inputs %10lld differ\n", function, mode.name, d.compared(), d.count());
+    std::printf("%-11s %-12s %12lld inputs %10lld differ\n", function, mode.name, d.compared(), d.count());
     for (const std::string &example : d.examples()) std::printf("    %s(%s)\n", function, example.c_str());
     clean = clean && d.count() == 0;
   }
@@ -104,6 +104,23 @@ int main(int argc, char **argv) {
   // hypot_pairs() draws five kinds of pair per count.
   const auto hypot_inputs = test::hypot_pairs((options.count + 4) / 5, ++seed);
   clean &= check("hypotl", [&](test::Differences &d) { test::compare_hypotl(hypot_inputs, d); });
+#ifdef LDSHIM_C99_FUNCTIONS
+  for (const test::ToInteger &f : test::kToInteger) {
+    const auto inputs = test::values(half, f.range, ++seed);
+    clean &= check(f.name, [&](test::Differences &d) { test::compare(f, inputs, d); });
+  }
+  for (const test::Scaling &f : test::kScaling) {
+    clean &= check(f.name, [&](test::Differences &d) { test::compare(f, scalings, d); });
+  }
+  // triples() draws three kinds of triple per count.
+  const auto triples = test::triples((half + 2) / 3, 1e6, ++seed);
+  clean &= check("fmal", [&](test::Differences &d) { test::compare_fmal(triples, d); });
+  const auto remainder_pairs = test::pairs(half, 1e6, ++seed);
+  clean &= check("remquol", [&](test::Differences &d) { test::compare_remquol(remainder_pairs, d); });
+  const auto direction_pairs = test::pairs(half, 10, ++seed);
+  clean &= check("nexttowardl", [&](test::Differences &d) { test::compare_nexttowardl(direction_pairs, d); });
+  clean &= check("nanl", [&](test::Differences &d) { test::compare_nanl(test::kNanTags, d); });
+#endif
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%s: %lld random inputs per function and rounding mode, seed %llu, %.1f s\n",

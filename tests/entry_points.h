@@ -3,7 +3,8 @@
 // symbols. On targets where long double is binary64 the C library's math
 // header can redirect `sinl` to `sin`; a call of lib::sinl always reaches the
 // symbol `sinl`, whatever that header does, so tests may include it freely.
-// The names and prototypes come from the one list, cmake/entry_points.def.
+// The names and prototypes come from the one list, cmake/entry_points.def,
+// and with LDSHIM_C99_FUNCTIONS, cmake/c99_entry_points.def.
 #pragma once
 
 #define LDSHIM_STRINGIFY_(x) #x
@@ -12,17 +13,23 @@
 
 namespace lib {
 
-#define LDSHIM_COMPUTED(name, parameters) long double name parameters noexcept LDSHIM_SYMBOL(name);
-#define LDSHIM_FORWARDED(name, platform, parameters) LDSHIM_COMPUTED(name, parameters)
+#define LDSHIM_COMPUTED(result, name, parameters) result name parameters noexcept LDSHIM_SYMBOL(name);
+#define LDSHIM_FORWARDED(result, name, platform, parameters) LDSHIM_COMPUTED(result, name, parameters)
 #include "entry_points.def"
+#ifdef LDSHIM_C99_FUNCTIONS
+#include "c99_entry_points.def"
+#endif
 #undef LDSHIM_COMPUTED
 #undef LDSHIM_FORWARDED
 
 // Every entry point's name, in the list's order.
 inline const char *const kEntryPointNames[] = {
-#define LDSHIM_COMPUTED(name, parameters) #name,
-#define LDSHIM_FORWARDED(name, platform, parameters) #name,
+#define LDSHIM_COMPUTED(result, name, parameters) #name,
+#define LDSHIM_FORWARDED(result, name, platform, parameters) #name,
 #include "entry_points.def"
+#ifdef LDSHIM_C99_FUNCTIONS
+#include "c99_entry_points.def"
+#endif
 #undef LDSHIM_COMPUTED
 #undef LDSHIM_FORWARDED
 };

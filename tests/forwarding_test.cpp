@@ -20,14 +20,20 @@ namespace {
 // Arguments exactly representable in double, distinct from each other.
 constexpr long double kX = 0.375L;
 constexpr long double kY = -1.25e10L;
+constexpr long double kZ = 0x1.8p-1000L;
 constexpr int kExponent = INT_MIN + 7;
+constexpr long kLongExponent = LONG_MIN + 9;
 
 struct Forwarded {
   const char *entry_point;
   const char *platform;
   int double_args;                 // how many long-double arguments
-  long double (*call)();           // calls the entry point with kX, kY, kExponent
+  long double (*call)();           // calls the entry point with kX, kY, kZ and an exponent
+  long long exponent = 0;          // the exponent it passes, if any
 };
+
+// nexttowardl's platform function (see cmake/c99_entry_points.def).
+constexpr const char *kNexttowardPlatform = test::kLongDoubleIsBinary64 ? "nextafter" : "nexttoward";
 
 const Forwarded kForwarded[] = {
     {"acosl", "acos", 1, [] { return lib::acosl(kX); }},
@@ -40,7 +46,7 @@ const Forwarded kForwarded[] = {
     {"expl", "exp", 1, [] { return lib::expl(kX); }},
     {"floorl", "floor", 1, [] { return lib::floorl(kX); }},
     {"fmodl", "fmod", 2, [] { return lib::fmodl(kX, kY); }},
-    {"ldexpl", "ldexp", 1, [] { return lib::ldexpl(kX, kExponent); }},
+    {"ldexpl", "ldexp", 1, [] { return lib::ldexpl(kX, kExponent); }, kExponent},
     {"logl", "log", 1, [] { return lib::logl(kX); }},
     {"log10l", "log10", 1, [] { return lib::log10l(kX); }},
     {"powl", "pow", 2, [] { return lib::powl(kX, kY); }},
@@ -49,6 +55,41 @@ const Forwarded kForwarded[] = {
     {"sqrtl", "sqrt", 1, [] { return lib::sqrtl(kX); }},
     {"tanl", "tan", 1, [] { return lib::tanl(kX); }},
     {"tanhl", "tanh", 1, [] { return lib::tanhl(kX); }},
+#ifdef LDSHIM_C99_FUNCTIONS
+    // Integer results come back as the stand-in's value, converted here.
+    {"acoshl", "acosh", 1, [] { return lib::acoshl(kX); }},
+    {"asinhl", "asinh", 1, [] { return lib::asinhl(kX); }},
+    {"atanhl", "atanh", 1, [] { return lib::atanhl(kX); }},
+    {"cbrtl", "cbrt", 1, [] { return lib::cbrtl(kX); }},
+    {"copysignl", "copysign", 2, [] { return lib::copysignl(kX, kY); }},
+    {"erfl", "erf", 1, [] { return lib::erfl(kX); }},
+    {"erfcl", "erfc", 1, [] { return lib::erfcl(kX); }},
+    {"exp2l", "exp2", 1, [] { return lib::exp2l(kX); }},
+    {"expm1l", "expm1", 1, [] { return lib::expm1l(kX); }},
+    {"fdiml", "fdim", 2, [] { return lib::fdiml(kX, kY); }},
+    {"fmal", "fma", 3, [] { return lib::fmal(kX, kY, kZ); }},
+    {"fmaxl", "fmax", 2, [] { return lib::fmaxl(kX, kY); }},
+    {"fminl", "fmin", 2, [] { return lib::fminl(kX, kY); }},
+    {"ilogbl", "ilogb", 1, [] { return static_cast<long double>(lib::ilogbl(kX)); }},
+    {"lgammal", "lgamma", 1, [] { return lib::lgammal(kX); }},
+    {"llrintl", "llrint", 1, [] { return static_cast<long double>(lib::llrintl(kX)); }},
+    {"llroundl", "llround", 1, [] { return static_cast<long double>(lib::llroundl(kX)); }},
+    {"log1pl", "log1p", 1, [] { return lib::log1pl(kX); }},
+    {"log2l", "log2", 1, [] { return lib::log2l(kX); }},
+    {"logbl", "logb", 1, [] { return lib::logbl(kX); }},
+    {"lrintl", "lrint", 1, [] { return static_cast<long double>(lib::lrintl(kX)); }},
+    {"lroundl", "lround", 1, [] { return static_cast<long double>(lib::lroundl(kX)); }},
+    {"nearbyintl", "nearbyint", 1, [] { return lib::nearbyintl(kX); }},
+    {"nextafterl", "nextafter", 2, [] { return lib::nextafterl(kX, kY); }},
+    {"nexttowardl", kNexttowardPlatform, 2, [] { return lib::nexttowardl(kX, kY); }},
+    {"remainderl", "remainder", 2, [] { return lib::remainderl(kX, kY); }},
+    {"rintl", "rint", 1, [] { return lib::rintl(kX); }},
+    {"roundl", "round", 1, [] { return lib::roundl(kX); }},
+    {"scalblnl", "scalbln", 1, [] { return lib::scalblnl(kX, kLongExponent); }, kLongExponent},
+    {"scalbnl", "scalbn", 1, [] { return lib::scalbnl(kX, kExponent); }, kExponent},
+    {"tgammal", "tgamma", 1, [] { return lib::tgammal(kX); }},
+    {"truncl", "trunc", 1, [] { return lib::truncl(kX); }},
+#endif
 };
 
 void PrintTo(const Forwarded &f, std::ostream *os) { *os << f.entry_point; }
@@ -91,7 +132,7 @@ const recording::Call &only_call_of(const char *platform) {
   const recording::Call *call = recording_call(0);
   if (call == nullptr) {
     ADD_FAILURE() << "the entry point made no call";
-    static const recording::Call none{"", {}, 0, nullptr, {}};
+    static const recording::Call none{"", {}, 0, nullptr, {}, 0};
     return none;
   }
   EXPECT_STREQ(call->function, platform);
@@ -108,12 +149,13 @@ TEST_P(Forwarding, MakesOneCallWithTheCallersArgumentsAndReturnsItsEffects) {
     const Effects effects = run(f.call, start);
     const recording::Call &call = only_call_of(f.platform);
     EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(kX)));
-    if (f.double_args == 2) {
+    if (f.double_args >= 2) {
       EXPECT_TRUE(same_bits(call.args[1], static_cast<double>(kY)));
     }
-    if (std::strcmp(f.platform, "ldexp") == 0) {
-      EXPECT_EQ(call.int_arg, kExponent);
+    if (f.double_args == 3) {
+      EXPECT_TRUE(same_bits(call.args[2], static_cast<double>(kZ)));
     }
+    EXPECT_EQ(call.int_arg, f.exponent);
     expect_platform_effects(effects, f.platform);
   }
 }
@@ -148,6 +190,27 @@ TEST(Forwarding, ModflGivesModfALocalAndStoresTheIntegralPartAfterTheCall) {
   EXPECT_SAME_BITS(integral, static_cast<long double>(recording_signature("modf")->integral_part));
   expect_platform_effects(effects, "modf");
 }
+
+#ifdef LDSHIM_C99_FUNCTIONS
+TEST(Forwarding, RemquolHandsTheCallersPointerToRemquo) {
+  int quotient = -1;
+  const Effects effects = run([&] { return lib::remquol(kX, kY, &quotient); }, test::kStartStates[2]);
+  const recording::Call &call = only_call_of("remquo");
+  EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(kX)));
+  EXPECT_TRUE(same_bits(call.args[1], static_cast<double>(kY)));
+  EXPECT_EQ(call.pointer, &quotient);
+  EXPECT_EQ(quotient, recording_signature("remquo")->exponent);
+  expect_platform_effects(effects, "remquo");
+}
+
+TEST(Forwarding, NanlHandsTheCallersTagToNan) {
+  static const char kTag[] = "0x5eed";
+  const Effects effects = run([] { return lib::nanl(kTag); }, test::kStartStates[1]);
+  const recording::Call &call = only_call_of("nan");
+  EXPECT_EQ(call.pointer, static_cast<const void *>(kTag));
+  expect_platform_effects(effects, "nan");
+}
+#endif
 
 TEST(Forwarding, FabslMakesNoCallAndLeavesErrnoAndTheFlags) {
   for (const test::State &start : test::kStartStates) {
@@ -184,6 +247,17 @@ TEST(Forwarding, RoundsWiderArgumentsToTheNearestDouble) {
   EXPECT_TRUE(same_bits(call.args[0], 1.0));
   EXPECT_TRUE(same_bits(call.args[1], -1.0));
 }
+
+#ifdef LDSHIM_C99_FUNCTIONS
+// Except nexttowardl's direction, which nexttoward takes as a long double.
+TEST(Forwarding, NexttowardlPassesItsDirectionAsItIs) {
+  const long double just_above_one = 1.0L + LDBL_EPSILON;
+  run([&] { return lib::nexttowardl(just_above_one, just_above_one); });
+  const recording::Call &call = only_call_of("nexttoward");
+  EXPECT_TRUE(same_bits(call.args[0], 1.0));
+  EXPECT_SAME_BITS(call.long_double_arg, just_above_one);
+}
+#endif
 #endif
 
 }  // namespace

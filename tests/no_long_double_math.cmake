@@ -9,6 +9,8 @@
 # no declarations and change no call's target.
 #
 # cmake -DWORK_DIR=... -DC_FLAGS=... -DCXX_FLAGS=... -DPKG_CONFIG=... -DNM=...
+#       -DLDSHIM_C99_FUNCTIONS=ON|OFF (as this build; the callers learn it
+#       from the CMake package and from ldshim.pc)
 #       and the target's arguments
 #       (see target_script.cmake) -P no_long_double_math.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -22,7 +24,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 set(platform_flag "-isystem ${fixture}/include")
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/library ${target_configure_args} -DLDSHIM_BUILD_TESTS=OFF
     "-DCMAKE_C_FLAGS=${C_FLAGS} ${platform_flag}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS} ${platform_flag}"
-    -DCMAKE_INSTALL_PREFIX=${prefix} -DCMAKE_INSTALL_LIBDIR=lib)
+    -DCMAKE_INSTALL_PREFIX=${prefix} -DCMAKE_INSTALL_LIBDIR=lib -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/library)
 run(${CMAKE_COMMAND} --install ${WORK_DIR}/library)
 if(NOT EXISTS ${prefix}/include/ldshim/math.h)
@@ -48,8 +50,13 @@ endfunction()
 
 # Through pkg-config, from a makefile's command line.
 pkg_config_flags(pc_flags ${prefix}/lib/pkgconfig --cflags --libs)
+pkg_config_flags(c99_functions ${prefix}/lib/pkgconfig --variable=c99_functions)
+set(c99_flag "")
+if(c99_functions STREQUAL "yes")
+  set(c99_flag -DLDSHIM_C99_FUNCTIONS)
+endif()
 run(${target_c_compiler} -isystem ${fixture}/include -Werror=implicit-function-declaration -fno-builtin
-    -I${SOURCE_DIR}/cmake ${fixture}/caller.c -o ${WORK_DIR}/caller-pkg-config ${pc_flags} -lm -ldl)
+    -I${SOURCE_DIR}/cmake ${c99_flag} ${fixture}/caller.c -o ${WORK_DIR}/caller-pkg-config ${pc_flags} -lm -ldl)
 run_on_target(ignored ${WORK_DIR}/caller-pkg-config ${prefix}/lib)
 
 # The real platform: no declarations in this build, and the library's flags
@@ -60,7 +67,7 @@ endif()
 # The names the caller's object refers to, compiled with `name` and the flags given.
 function(caller_references output name)
   set(object ${WORK_DIR}/caller-real-${name}.o)
-  run(${target_c_compiler} -fno-builtin -I${SOURCE_DIR}/cmake -c ${fixture}/caller.c -o ${object} ${ARGN})
+  run(${target_c_compiler} -fno-builtin -I${SOURCE_DIR}/cmake ${c99_flag} -c ${fixture}/caller.c -o ${object} ${ARGN})
   execute_process(COMMAND ${NM} --undefined-only ${object} OUTPUT_VARIABLE undefined COMMAND_ERROR_IS_FATAL ANY)
   set(${output} "${undefined}" PARENT_SCOPE)
 endfunction()

@@ -18,6 +18,7 @@
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_DIR=... -DTARGET_TRIPLE=<the compiler's target>
 #       -DLDSHIM_PYTHON=... -DLDSHIM_CHECK_READELF=... -DLDSHIM_CHECK_NM=... -DLDSHIM_CHECK_OBJDUMP=...
 #       -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF -DEXTRA_FLAGS=...
+#       -DLDSHIM_C99_FUNCTIONS=ON|OFF -DLDSHIM_LONG_DOUBLE_IS_BINARY64=ON|OFF (as this build)
 #       and the target's arguments (see target_script.cmake) -P packager_builds.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -77,7 +78,7 @@ foreach(distribution debian ubuntu fedora yocto)
   message("CFLAGS=${C_flags}\nCXXFLAGS=${CXX_flags}\nLDFLAGS=${${distribution}_LDFLAGS}")
   run(${CMAKE_COMMAND} -E env "CFLAGS=${C_flags}" "CXXFLAGS=${CXX_flags}" "LDFLAGS=${${distribution}_LDFLAGS}"
       ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DCMAKE_BUILD_TYPE=None
-      -DLDSHIM_BUILD_TESTS=OFF)
+      -DLDSHIM_BUILD_TESTS=OFF -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
   run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
 
   ldshim_exported_symbols_check(command ${build}/libldshim.so ${build}/libldshim.a libldshim.so.1 "${EXPECTED_ELF}")

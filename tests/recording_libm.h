@@ -1,6 +1,7 @@
 // A test-only stand-in for the platform's math library. It defines the
-// twenty-one double functions that the library forwards to, and fabs and
-// hypot, which the library must never call. Each call is recorded, raises one
+// twenty-one double functions that the library forwards to, those the rest of
+// C99's long-double functions forward to (nextafter and nexttoward both), and
+// fabs and hypot, which the library must never call. Each call is recorded, raises one
 // exception flag, sets errno (or, for half of them, leaves it alone), and
 // returns a value that belongs to that function alone, so a test can tell
 // which function ran, with what, and whether its effects reached the caller
@@ -13,10 +14,11 @@ namespace recording {
 
 struct Call {
   const char *function;       // platform name, e.g. "atan2"
-  double args[2];             // the double arguments, in order
-  int int_arg;                // ldexp's exponent
-  const void *pointer;        // frexp's or modf's out-parameter
+  double args[3];             // the double arguments, in order
+  long long int_arg;          // ldexp's, scalbn's or scalbln's exponent
+  const void *pointer;        // frexp's, modf's or remquo's out-parameter, nan's tag
   unsigned char watched[16];  // the watched object's bytes at call time
+  long double long_double_arg;  // nexttoward's direction, as it came
 };
 
 // What each function does besides recording the call.
@@ -24,7 +26,7 @@ struct Signature {
   double result;
   int errno_value;        // 0: errno is left as it was
   int exception_flag;     // one FE_* flag, raised with feraiseexcept
-  int exponent;           // written through frexp's pointer
+  int exponent;           // written through frexp's or remquo's pointer
   double integral_part;   // written through modf's pointer
 };
 

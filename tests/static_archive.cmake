@@ -22,7 +22,7 @@ set(compiler ${target_c_compiler} -O2 -fno-builtin)
 
 # The platform functions, from the list of entry points.
 file(STRINGS ${SOURCE_DIR}/cmake/entry_points.def forwarded REGEX "^LDSHIM_FORWARDED\\(")
-list(TRANSFORM forwarded REPLACE "^LDSHIM_FORWARDED\\([a-z0-9]+, ([a-z0-9]+),.*" "\\1" OUTPUT_VARIABLE platform_functions)
+list(TRANSFORM forwarded REPLACE "^LDSHIM_FORWARDED\\([a-z ]+, [a-z0-9]+, ([a-z0-9]+),.*" "\\1" OUTPUT_VARIABLE platform_functions)
 
 # Links `source` with the archive ahead of libm; the members it took must be
 # `members`, and the platform functions it imports `imports`.

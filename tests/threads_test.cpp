@@ -6,6 +6,7 @@
 #include <functional>
 #include <latch>
 #include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,28 @@ std::vector<std::pair<const char *, Entry>> all_entry_points() {
     return lib::ldexpl(x, static_cast<int>(y * 20));
   });
   entries.emplace_back("modfl", [](long double x, long double, long double &second) { return lib::modfl(x, &second); });
+#ifdef LDSHIM_C99_FUNCTIONS
+  for (const test::ToInteger &f : test::kToInteger) {
+    entries.emplace_back(f.name, [&f](long double x, long double, long double &low) { return test::split(f.library(x), low); });
+  }
+  for (const test::Scaling &f : test::kScaling) {
+    entries.emplace_back(f.name, [&f](long double x, long double y, long double &) {
+      return f.library(x, static_cast<int>(y * 20));
+    });
+  }
+  entries.emplace_back("fmal", [](long double x, long double y, long double &) { return lib::fmal(x, y, x - y); });
+  entries.emplace_back("remquol", [](long double x, long double y, long double &second) {
+    int quotient = 0;
+    const long double r = lib::remquol(x, y, &quotient);
+    second = quotient;
+    return r;
+  });
+  entries.emplace_back("nexttowardl", [](long double x, long double y, long double &) { return lib::nexttowardl(x, y); });
+  entries.emplace_back("nanl", [](long double x, long double, long double &) {
+    const std::string tag = std::to_string(test::bytes_of(x)[1]);  // a payload that varies with x
+    return lib::nanl(tag.c_str());
+  });
+#endif
   return entries;
 }
 
@@ -48,7 +71,7 @@ Outcome call(const Entry &entry, long double x, long double y) {
 
 TEST(Threads, EveryEntryPointGivesTheSameResultsFromManyThreadsAtOnce) {
   const auto entries = all_entry_points();
-  ASSERT_EQ(entries.size(), 23u);
+  ASSERT_EQ(entries.size(), std::size(lib::kEntryPointNames));
   const std::vector<test::Pair> inputs = test::pairs(200, 60, 0x7ead);
 
   // What each call gives on one thread.

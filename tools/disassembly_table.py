@@ -6,7 +6,9 @@ them: the code through tests/checks/calls.py, the frame from the call-frame
 information (on PA-RISC, whose GCC describes frames in the unwind table
 instead, from its Total_frame_size, in 8-byte units).
 
-  disassembly_table.py TARGET=OBJDUMP:LIBRARY ...
+  disassembly_table.py [--c99-functions] [--binary64-long-double] TARGET=OBJDUMP:LIBRARY ...
+
+(the options as for the checks: the build of the libraries read)
 """
 import argparse
 import pathlib
@@ -16,6 +18,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "checks"))
 from calls import ISAS, body, calls  # noqa: E402
 from elf_file import frame_bytes, frame_tables  # noqa: E402
+import entry_points  # noqa: E402
 from entry_points import ENTRY_POINTS  # noqa: E402
 from listing import Library  # noqa: E402
 from tail_branches import hppa_unwind_entries  # noqa: E402
@@ -59,6 +62,7 @@ def table(targets):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("targets", nargs="+", metavar="TARGET=OBJDUMP:LIBRARY")
+    entry_points.add_arguments(parser)
     return table(parser.parse_args().targets)
 
 

@@ -19,6 +19,7 @@ import argparse
 import sys
 
 from calls import calls
+import entry_points
 from entry_points import CALLS, ENTRY_POINTS, FORWARDING
 from exported_symbols import HARDENING_HOOKS, SANITIZER_HOOKS
 from listing import Library
@@ -52,6 +53,7 @@ def main():
     parser.add_argument("--sanitized", action="store_true", help="allow calls of the sanitizer's hooks")
     parser.add_argument("--verbose", action="store_true", help="print what each entry point calls")
     parser.add_argument("library")
+    entry_points.add_arguments(parser)
     args = parser.parse_args()
     library = Library(args.objdump, args.library)
     errors = []

@@ -8,6 +8,8 @@
 #                         archive's COMDAT groups, the PA-RISC unwind entries)
 #   LDSHIM_CHECK_NM       the target's nm (the static archive)
 #   LDSHIM_CHECK_OBJDUMP  the target's objdump (the disassembly)
+# and, for a library built with C99's other functions, LDSHIM_C99_FUNCTIONS
+# and LDSHIM_LONG_DOUBLE_IS_BINARY64 (see entry_points.py).
 #
 # ldshim_exported_symbols_check(<variable> <shared library> <static archive> <SONAME>
 #                      <expected ELF header> [--sanitized])
@@ -20,19 +22,33 @@
 # ldshim_sh4_conditional_branches_check(<variable> <shared library>)
 #   the test sh4_conditional_branches, sh4_conditional_branches.py.
 
+# The arguments that tell a check which entry points this build has.
+macro(ldshim_entry_point_arguments)
+  set(entry_point_arguments "")
+  if(LDSHIM_C99_FUNCTIONS)
+    list(APPEND entry_point_arguments --c99-functions)
+    if(LDSHIM_LONG_DOUBLE_IS_BINARY64)
+      list(APPEND entry_point_arguments --binary64-long-double)
+    endif()
+  endif()
+endmacro()
+
 function(ldshim_exported_symbols_check variable shared static soname expected_elf)
-  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/exported_symbols.py
+  ldshim_entry_point_arguments()
+  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/exported_symbols.py ${entry_point_arguments}
       --readelf ${LDSHIM_CHECK_READELF} --nm ${LDSHIM_CHECK_NM} ${ARGN}
       --shared ${shared} --static ${static} --soname ${soname} "--elf=${expected_elf}" PARENT_SCOPE)
 endfunction()
 
 function(ldshim_tail_branches_check variable shared)
-  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tail_branches.py
+  ldshim_entry_point_arguments()
+  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tail_branches.py ${entry_point_arguments}
       --objdump ${LDSHIM_CHECK_OBJDUMP} --readelf ${LDSHIM_CHECK_READELF} ${shared} PARENT_SCOPE)
 endfunction()
 
 function(ldshim_call_targets_check variable shared)
-  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/call_targets.py
+  ldshim_entry_point_arguments()
+  set(${variable} ${LDSHIM_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/call_targets.py ${entry_point_arguments}
       --objdump ${LDSHIM_CHECK_OBJDUMP} ${ARGN} ${shared} PARENT_SCOPE)
 endfunction()
 

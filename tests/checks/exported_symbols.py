@@ -46,9 +46,13 @@ C_RUNTIME_HOOKS = {"__cxa_finalize", "__gmon_start__", "_ITM_registerTMCloneTabl
 # address goes to modf: the C library's failure handler and, where the guard
 # is not in the thread pointer's block, the guard itself.
 HARDENING_HOOKS = {"__stack_chk_fail", "__stack_chk_guard"}
-# The symbol version of every entry point; the linker defines a symbol of
-# the same name for it (an absolute OBJECT), the one other name exported.
-VERSION = "LDSHIM_1"
+# The symbol version of each entry point; the linker defines a symbol of
+# the same name for each version (an absolute OBJECT), the other names
+# exported. The versions and the one each follows.
+VERSION = entry_points.VERSION
+VERSIONS = {entry_points.VERSION_1: None}
+if entry_points.C99_ENTRY_POINTS:
+    VERSIONS[entry_points.VERSION_C99] = entry_points.VERSION_1
 ALLOWED_NEEDED = {"libm.so.6", "libc.so.6"}
 # Where the stack protector's guard is a variable (ARM, for one), the dynamic
 # loader defines it, and the library then needs the loader too.
@@ -88,9 +92,25 @@ def defined_versions(elf):
     return versions
 
 
+def version_nodes(elf):
+    """The versions the library defines (not the file's own base version):
+    name -> the version it follows, or None."""
+    verdef = next(elf.iter_sections(type="SHT_GNU_verdef"), None)
+    nodes = {}
+    for definition, names in verdef.iter_versions() if verdef is not None else ():
+        if definition["vd_flags"] & 1:  # VER_FLG_BASE: the file's own name
+            continue
+        names = [aux.name for aux in names]
+        nodes[names[0]] = names[1] if len(names) > 1 else None
+    return nodes
+
+
 def check_shared(elf, path, sanitized, errors):
     defined, imported = {}, set()
     versions = defined_versions(elf)
+    nodes = version_nodes(elf)
+    if nodes != VERSIONS:
+        errors.append(f"{path}: defines the versions {nodes} (each with the one it follows), not {VERSIONS}")
     for n, symbol in enumerate(next(elf.iter_sections(type="SHT_DYNSYM")).iter_symbols()):
         if n == 0:
             continue  # the null symbol
@@ -102,11 +122,11 @@ def check_shared(elf, path, sanitized, errors):
         if bind == "STB_LOCAL" and kind in ("STT_SECTION", "STT_NOTYPE"):
             continue  # the linker's local section symbols
         version, default = versions.get(n, (None, False))
-        if name == VERSION and (kind, bind, section) == ("STT_OBJECT", "STB_GLOBAL", "SHN_ABS"):
-            continue  # the version's own definition
-        if name in ENTRY_POINTS and (version, default) != (VERSION, True):
+        if name in VERSIONS and (kind, bind, section) == ("STT_OBJECT", "STB_GLOBAL", "SHN_ABS"):
+            continue  # a version's own definition
+        if name in ENTRY_POINTS and (version, default) != (VERSION[name], True):
             got = f"{name}@@{version}" if default else f"{name}@{version}" if version else f"{name} (unversioned)"
-            errors.append(f"{path}: exports {got}, not {name}@@{VERSION}")
+            errors.append(f"{path}: exports {got}, not {name}@@{VERSION[name]}")
         defined[name] = (kind, bind, visibility)
     for name in sorted(imported - PLATFORM_FUNCTIONS - C_RUNTIME_HOOKS - HARDENING_HOOKS):
         if sanitized and name.startswith(SANITIZER_HOOKS):
@@ -358,6 +378,7 @@ def main():
     parser.add_argument("--soname", required=True)
     parser.add_argument("--elf", default="", help="expected ELF header: CLASS,DATA,MACHINE[,FACT...] (see check_elf)")
     parser.add_argument("--sanitized", action="store_true", help="allow a sanitizer's runtime and hooks")
+    entry_points.add_arguments(parser)
     args = parser.parse_args()
 
     errors, notes = [], []
@@ -376,7 +397,7 @@ def main():
     for error in errors:
         print(error, file=sys.stderr)
     if not errors:
-        print(f"{len(ENTRY_POINTS)} entry points exported, nothing else; imports only the platform functions and"
+        print(f"{len(ENTRY_POINTS)} entry points exported in {', '.join(VERSIONS)}, nothing else; imports only the platform functions and"
               f" C runtime hooks; dependencies, SONAME and full RELRO as expected"
               + (f"; ELF header {args.elf}" if args.elf else ""))
     return 1 if errors else 0

@@ -35,6 +35,7 @@ import sys
 
 from calls import ISAS, body, calls
 from elf_file import frame_tables
+import entry_points
 from entry_points import ENTRY_POINTS, PLATFORM, TAIL_CALLS
 from listing import Library
 
@@ -177,6 +178,7 @@ def main():
     parser.add_argument("--objdump", default="objdump")
     parser.add_argument("--readelf", default="readelf", help="for the PA-RISC unwind entries")
     parser.add_argument("library")
+    entry_points.add_arguments(parser)
     args = parser.parse_args()
     return check_tail_branches(args.objdump, args.readelf, args.library)
 

@@ -32,9 +32,12 @@ int main(void) {
     const char *name;
     void (*address)(void);
   } entry_points[] = {
-#define LDSHIM_COMPUTED(name, parameters) {#name, (void (*)(void))name},
-#define LDSHIM_FORWARDED(name, platform, parameters) {#name, (void (*)(void))name},
+#define LDSHIM_COMPUTED(result, name, parameters) {#name, (void (*)(void))name},
+#define LDSHIM_FORWARDED(result, name, platform, parameters) {#name, (void (*)(void))name},
 #include "entry_points.def"
+#ifdef LDSHIM_C99_FUNCTIONS
+#include "c99_entry_points.def"
+#endif
   };
   unsigned i;
   for (i = 0; i < sizeof entry_points / sizeof entry_points[0]; ++i) {
@@ -59,6 +62,14 @@ int main(void) {
     expect(modfl(minus, &integral) == -0.75L && integral == -3, "modfl(-3.75) == -0.75 with -3");
     expect(fabsl(minus) == 3.75L, "fabsl(-3.75) == 3.75");
     expect(hypotl(3 * two / 2, 4) == 0x1.3ffffffffffffp+2L, "hypotl(3, 4) is the double below 5");
+#ifdef LDSHIM_C99_FUNCTIONS
+    /* The integer results and remquol's pointer, declared with their types. */
+    expect(llrintl(eight * 0x1p50L) == 0x1LL << 53, "llrintl(2^53) == 2^53");
+    expect(ilogbl(eight) == 3, "ilogbl(8) == 3");
+    expect(lroundl(half) == 4, "lroundl(3.5) == 4");
+    expect(remquol(eight, minus, &exponent) == 0.5L && (exponent & 7) == (-2 & 7), "remquol(8, -3.75) == 0.5 with -2");
+    expect(log2l(eight) == 3, "log2l(8) == 3");
+#endif
   }
   return failures == 0 ? 0 : 1;
 }
