@@ -236,6 +236,15 @@ TEST(C99Examples, IntegerResultsComeBackWhole) {
 }
 
 TEST(C99Examples, RemquolGivesTheQuotientsLowBitsAndSign) {
+  // The library hands back whatever quotient the platform gives (the table
+  // comparison above checks that everywhere); these values need a platform
+  // that gives one. qemu-i386 7.2's fprem1, which the i386 libm's remquo
+  // uses, leaves the quotient's bits clear.
+  int probe = 0;
+  remquo(7.0, 2.0, &probe);
+  if (probe % 8 != 4) {
+    GTEST_SKIP() << "the platform's remquo(7, 2) gives the quotient " << probe << ", not one ending in 4";
+  }
   int quotient = INT_MIN;
   // 7 / 2 = 3.5 rounds to the even 4: the remainder is 7 - 8 = -1.
   EXPECT_SAME_BITS(lib::remquol(7, 2, &quotient), -1);
