@@ -1,14 +1,18 @@
 /* A caller on a platform whose <math.h> declares none of the long-double
-   functions: it includes <math.h> and calls them, as portable code does, and
-   is compiled with -Werror=implicit-function-declaration -fno-builtin (and as
-   C++, caller.cpp), so it builds only if the library's include flags declare
-   every one. Exits 0 if every entry point resolves to libldshim and the calls
+   functions: it includes <math.h> (as C++, caller.cpp, <cmath> alone) and
+   calls them, as portable code does, and is compiled with
+   -Werror=implicit-function-declaration -fno-builtin, so it builds only if
+   the library's include flags declare every one. Exits 0 if every entry point resolves to libldshim and the calls
    give the platform's results. Built where long double is binary64. */
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
 #endif
 #include <dlfcn.h>
+#ifdef __cplusplus
+#include <cmath>
+#else
 #include <math.h>
+#endif
 #include <stdio.h>
 #include <string.h>
 
@@ -59,6 +63,11 @@ int main(void) {
     expect(modfl(minus, &integral) == -0.75L && integral == -3, "modfl(-3.75) == -0.75 with -3");
     expect(fabsl(minus) == 3.75L, "fabsl(-3.75) == 3.75");
     expect(hypotl(3 * two / 2, 4) == 0x1.3ffffffffffffp+2L, "hypotl(3, 4) is the double below 5");
+#ifdef __cplusplus
+    /* The C++ library's own long-double overloads, which call the same names. */
+    expect(same_bits(std::sin(x), sin((double)x)), "std::sin(x) is sin(x)");
+    expect(std::pow(two, 3.0L) == 8, "std::pow(2.0L, 3.0L) == 8");
+#endif
   }
   return failures == 0 ? 0 : 1;
 }
