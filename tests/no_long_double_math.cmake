@@ -133,17 +133,23 @@ if(TOOLCHAIN_FILE)
   list(APPEND model_args -DLDSHIM_TARGET=${LDSHIM_TARGET} -DLDSHIM_COMPILER=${LDSHIM_COMPILER})
 endif()
 
-# ldshim's pkg-config flags from the ldshim.pc in `directory`, with pkg-config's further arguments.
+# ldshim's pkg-config flags from the ldshim.pc in `directory`, with
+# pkg-config's further arguments, in the sysroot given with SYSROOT.
 function(pkg_config_flags output directory)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${directory} PKG_CONFIG_LIBDIR=${directory}
-                          ${PKG_CONFIG} ${ARGN} ldshim
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "SYSROOT" "")
+  set(environment PKG_CONFIG_PATH=${directory} PKG_CONFIG_LIBDIR=${directory})
+  if(ARG_SYSROOT)
+    list(APPEND environment PKG_CONFIG_SYSROOT_DIR=${ARG_SYSROOT})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PKG_CONFIG} ${ARG_UNPARSED_ARGUMENTS} ldshim
                   OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   separate_arguments(flags UNIX_COMMAND "${flags}")
   set(${output} ${flags} PARENT_SCOPE)
 endfunction()
 
-# Builds caller.c and caller.cpp with `compilers` (C, then C++) and the
-# flags given, as `name`, and runs them with `libdir` on the loader's path.
+# Builds caller.c and caller.cpp with the C and C++ compiler commands and the
+# flags given, as `name`-c and `name`-cpp, and runs them with `libdir` on the
+# loader's path.
 function(build_and_run_callers name libdir c_compiler cxx_compiler)
   run(${c_compiler} -Werror=implicit-function-declaration -fno-builtin -I${SOURCE_DIR}/cmake ${fixture}/caller.c
       -o ${WORK_DIR}/${name}-c ${ARGN} -lm -ldl)
@@ -203,10 +209,7 @@ foreach(model IN LISTS models)
   # before every -I and -L that begins with "/"); the staged install, which
   # lies elsewhere than its prefix, through pkgconf's --define-prefix.
   if(model STREQUAL "sysroot")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_SYSROOT_DIR=${sysroot} PKG_CONFIG_LIBDIR=${prefix}/lib/pkgconfig
-                            ${PKG_CONFIG} --cflags --libs ldshim
-                    OUTPUT_VARIABLE pc_flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+    pkg_config_flags(pc_flags ${prefix}/lib/pkgconfig --cflags --libs SYSROOT ${sysroot})
     build_and_run_callers(${model}-pkgconf ${prefix}/lib "${c_compiler}" "${cxx_compiler}" ${pc_flags})
     pkg_config_flags(raw_flags ${prefix}/lib/pkgconfig --cflags --libs)
     list(TRANSFORM raw_flags REPLACE "^-([IL])/" "-\\1${sysroot}/")
