@@ -1,5 +1,6 @@
 # The library built as a package build builds it (Buildroot's, say): a plain
-# configure with the tests off, a build and an install into a staging root.
+# configure with the tests off by CTest's BUILD_TESTING=OFF, as packagers turn them
+# off, a build and an install into a staging root.
 # It must compile the library's source and nothing else (no tool, benchmark
 # or test, which need more of the target's C and C++ libraries), ask the
 # compiler for no language standard later than C++11, and install only the
@@ -14,7 +15,7 @@ set(staging ${WORK_DIR}/staging)
 file(REMOVE_RECURSE ${WORK_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DLDSHIM_BUILD_TESTS=OFF
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DBUILD_TESTING=OFF
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
 run(${CMAKE_COMMAND} --build ${build})
 run(${CMAKE_COMMAND} -E env DESTDIR=${staging} ${CMAKE_COMMAND} --install ${build})
@@ -40,7 +41,7 @@ file(GLOB_RECURSE installed RELATIVE ${staging}/usr ${staging}/usr/*)
 list(SORT installed)
 foreach(file IN LISTS installed)
   if(NOT file MATCHES "^lib(/[a-z0-9_-]+)?/(libldshim\\.(so(\\.[0-9.]+)?|a)|cmake/ldshim/ldshim[A-Za-z-]*\\.cmake|pkgconfig/ldshim\\.pc)$"
-     AND NOT file STREQUAL "include/ldshim/math.h")
+     AND NOT file MATCHES "^include/ldshim/(math\\.h|cmath)$")
     message(FATAL_ERROR "a library-only install installs ${file}")
   endif()
 endforeach()

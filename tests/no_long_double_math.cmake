@@ -1,12 +1,24 @@
 # The library on a platform whose C library has no long-double math, as the
-# library is meant for: its <math.h> (no_long_double_math/include, given to
-# the compiler with -isystem) declares the double functions and none of the
-# long-double ones. Configured, built and installed there, the library adds
-# declarations to its include flags, so that callers that include <math.h>
-# build with -Werror=implicit-function-declaration -fno-builtin (C) and as C++,
-# through the CMake package and through pkg-config, and get the platform's
-# results from the library. On the real platform (this build), the flags add
-# no declarations and change no call's target.
+# library is meant for, reached the way real toolchains reach their C
+# library's headers. The platform's <math.h> is no_long_double_math/include
+# (this machine's header with the long-double names taken out), given as:
+#   wrapper  a compiler wrapper that puts -nostdinc and -isystem for each of
+#            the compiler's own directories ahead of every argument, the
+#            fixture just ahead of the C library's directory (for C++, after
+#            the C++ library's, so that <cmath>'s #include_next <math.h>
+#            reaches it), as vendor SDKs do;
+#   sysroot  a --sysroot (CMAKE_SYSROOT) whose C library headers are the
+#            compiler's built-in system directories; on the host only, where
+#            the compiler's headers lie in its sysroot (Debian's cross
+#            compilers keep the target's outside it).
+# Through each, the library is configured, built and installed (into a
+# staging root), and callers that include <math.h> (C, with
+# -Werror=implicit-function-declaration -fno-builtin) or <cmath> alone (C++)
+# are built through the CMake package, pkg-config and by hand, and get the
+# platform's results from the library. Also: configure asks again when the
+# header changes, stops when there is no <math.h>, and the header stops a
+# caller compiled for another long double. On the real platform (this
+# build), the flags add no declarations and change no call's target.
 #
 # cmake -DWORK_DIR=... -DC_FLAGS=... -DCXX_FLAGS=... -DPKG_CONFIG=... -DNM=...
 #       -DLDSHIM_C99_FUNCTIONS=ON|OFF (as this build; the callers learn it
@@ -16,48 +28,236 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(fixture ${CMAKE_CURRENT_LIST_DIR}/no_long_double_math)
-set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
+set(install_prefix /opt/ldshim)
 
-set(platform_flag "-isystem ${fixture}/include")
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/library ${target_configure_args} -DLDSHIM_BUILD_TESTS=OFF
-    "-DCMAKE_C_FLAGS=${C_FLAGS} ${platform_flag}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS} ${platform_flag}"
-    -DCMAKE_INSTALL_PREFIX=${prefix} -DCMAKE_INSTALL_LIBDIR=lib -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/library)
-run(${CMAKE_COMMAND} --install ${WORK_DIR}/library)
-if(NOT EXISTS ${prefix}/include/ldshim/math.h)
-  message(FATAL_ERROR "the library installed no declarations for a <math.h> that has none")
+# The platform's header, copied so that a test below can change it.
+set(platform_include ${WORK_DIR}/platform/include)
+file(COPY ${fixture}/include/math.h DESTINATION ${platform_include})
+
+# The compiler's command for `language` (C or CXX): the compiler, its target and the flags.
+set(c_command ${target_c_compiler})
+set(cxx_command ${CXX_COMPILER})
+if(C_COMPILER_TARGET)
+  list(APPEND cxx_command --target=${C_COMPILER_TARGET})
+endif()
+separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+list(APPEND cxx_command ${cxx_flags})
+
+# The compiler's built-in header directories for `language` (c or c++), in order.
+function(builtin_include_dirs output language)
+  execute_process(COMMAND ${ARGN} -x${language} -E -v - INPUT_FILE /dev/null
+                  OUTPUT_QUIET ERROR_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCH "#include <\\.\\.\\.> search starts here:\n(.*)End of search list" ignored "${listing}")
+  string(REGEX REPLACE "\n *" ";" dirs "\n${CMAKE_MATCH_1}")
+  list(FILTER dirs EXCLUDE REGEX "^$")
+  set(${output} ${dirs} PARENT_SCOPE)
+endfunction()
+
+# (a) The wrapper: for each language a script that runs the compiler with
+# -nostdinc and its directories, the fixture ahead of the first that holds
+# the C library's math.h (one with math.h and no cmath: not the C++ library's).
+foreach(language c c++)
+  if(language STREQUAL "c")
+    set(real ${C_COMPILER})
+    set(command ${c_command})
+    set(wrapper ${WORK_DIR}/wrapper/cc)
+  else()
+    set(real ${CXX_COMPILER})
+    set(command ${cxx_command})
+    set(wrapper ${WORK_DIR}/wrapper/c++)
+  endif()
+  builtin_include_dirs(dirs ${language} ${command})
+  set(flags -nostdinc)
+  set(placed FALSE)
+  foreach(dir IN LISTS dirs)
+    file(REAL_PATH ${dir} dir)
+    if(NOT placed AND EXISTS ${dir}/math.h AND NOT EXISTS ${dir}/cmath)
+      list(APPEND flags -isystem ${platform_include})
+      set(placed TRUE)
+    endif()
+    list(APPEND flags -isystem ${dir})
+  endforeach()
+  if(NOT placed)
+    message(FATAL_ERROR "no C library math.h among ${command}'s directories: ${dirs}")
+  endif()
+  list(JOIN flags " " flags)
+  file(CONFIGURE OUTPUT ${wrapper} CONTENT "#!/bin/sh\nexec ${real} ${flags} \"$@\"\n")
+  file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endforeach()
+
+# (b) The sysroot: the host's own root, its multiarch header directory (the
+# first the compiler searches there) a copy of links with the fixture's math.h
+# added, which then reaches the real one in <sysroot>/usr/include.
+set(models wrapper)
+if(NOT TOOLCHAIN_FILE)
+  list(APPEND models sysroot)
+  set(sysroot ${WORK_DIR}/sysroot)
+  execute_process(COMMAND ${C_COMPILER} -print-multiarch OUTPUT_VARIABLE multiarch OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+  file(MAKE_DIRECTORY ${sysroot}/usr/include/${multiarch})
+  foreach(dir lib lib64 usr/lib usr/lib64 usr/libexec)
+    if(EXISTS /${dir})
+      file(CREATE_LINK /${dir} ${sysroot}/${dir} SYMBOLIC)
+    endif()
+  endforeach()
+  file(GLOB entries RELATIVE /usr/include /usr/include/*)
+  foreach(entry IN LISTS entries)
+    if(NOT entry STREQUAL multiarch)
+      file(CREATE_LINK /usr/include/${entry} ${sysroot}/usr/include/${entry} SYMBOLIC)
+    endif()
+  endforeach()
+  file(GLOB entries RELATIVE /usr/include/${multiarch} /usr/include/${multiarch}/*)
+  foreach(entry IN LISTS entries)
+    file(CREATE_LINK /usr/include/${multiarch}/${entry} ${sysroot}/usr/include/${multiarch}/${entry} SYMBOLIC)
+  endforeach()
+  file(CREATE_LINK ${platform_include}/math.h ${sysroot}/usr/include/${multiarch}/math.h SYMBOLIC)
 endif()
 
-# Through the CMake package: C and C++.
-set(callers ${WORK_DIR}/callers)
-run(${CMAKE_COMMAND} -S ${fixture} -B ${callers} ${target_configure_args} -Dldshim_DIR=${prefix}/lib/cmake/ldshim
-    "-DCMAKE_C_FLAGS=${C_FLAGS} ${platform_flag}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS} ${platform_flag}")
-run(${CMAKE_COMMAND} --build ${callers})
-run_on_target(ignored ${callers}/caller_c ${prefix}/lib)
-run_on_target(ignored ${callers}/caller_cpp ${prefix}/lib)
+# Each model's toolchain file: this build's (if any), then the model's compilers or sysroot.
+foreach(model IN LISTS models)
+  set(content "")
+  if(TOOLCHAIN_FILE)
+    set(content "include(${TOOLCHAIN_FILE})\n")
+  endif()
+  if(model STREQUAL "wrapper")
+    string(APPEND content "set(CMAKE_C_COMPILER ${WORK_DIR}/wrapper/cc)\nset(CMAKE_CXX_COMPILER ${WORK_DIR}/wrapper/c++)\n")
+  else()
+    string(APPEND content "set(CMAKE_C_COMPILER ${C_COMPILER})\nset(CMAKE_CXX_COMPILER ${CXX_COMPILER})\n"
+                          "set(CMAKE_SYSROOT ${sysroot})\n")
+  endif()
+  file(WRITE ${WORK_DIR}/${model}.cmake "${content}")
+endforeach()
+set(model_args -G ${GENERATOR} "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+if(TOOLCHAIN_FILE)
+  list(APPEND model_args -DLDSHIM_TARGET=${LDSHIM_TARGET} -DLDSHIM_COMPILER=${LDSHIM_COMPILER})
+endif()
 
-# ldshim's pkg-config flags (--cflags, --libs) from the ldshim.pc in `directory`.
+# ldshim's pkg-config flags from the ldshim.pc in `directory`, with
+# pkg-config's further arguments, in the sysroot given with SYSROOT.
 function(pkg_config_flags output directory)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${directory} PKG_CONFIG_LIBDIR=${directory}
-                          ${PKG_CONFIG} ${ARGN} ldshim
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "SYSROOT" "")
+  set(environment PKG_CONFIG_PATH=${directory} PKG_CONFIG_LIBDIR=${directory})
+  if(ARG_SYSROOT)
+    list(APPEND environment PKG_CONFIG_SYSROOT_DIR=${ARG_SYSROOT})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PKG_CONFIG} ${ARG_UNPARSED_ARGUMENTS} ldshim
                   OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   separate_arguments(flags UNIX_COMMAND "${flags}")
   set(${output} ${flags} PARENT_SCOPE)
 endfunction()
 
-# Through pkg-config, from a makefile's command line.
-pkg_config_flags(pc_flags ${prefix}/lib/pkgconfig --cflags --libs)
-pkg_config_flags(c99_functions ${prefix}/lib/pkgconfig --variable=c99_functions)
-set(c99_flag "")
-if(c99_functions STREQUAL "yes")
-  set(c99_flag -DLDSHIM_C99_FUNCTIONS)
+# Builds caller.c and caller.cpp with the C and C++ compiler commands and the
+# flags given, as `name`-c and `name`-cpp, and runs them with `libdir` on the
+# loader's path.
+function(build_and_run_callers name libdir c_compiler cxx_compiler)
+  run(${c_compiler} -Werror=implicit-function-declaration -fno-builtin -I${SOURCE_DIR}/cmake ${c99_flag} ${fixture}/caller.c
+      -o ${WORK_DIR}/${name}-c ${ARGN} -lm -ldl)
+  run(${cxx_compiler} -fno-builtin -I${SOURCE_DIR}/cmake ${c99_flag} ${fixture}/caller.cpp -o ${WORK_DIR}/${name}-cpp ${ARGN} -lm -ldl)
+  run_on_target(ignored ${WORK_DIR}/${name}-c ${libdir})
+  run_on_target(ignored ${WORK_DIR}/${name}-cpp ${libdir})
+endfunction()
+
+foreach(model IN LISTS models)
+  message("=== ${model} ===")
+  set(library ${WORK_DIR}/${model}-library)
+  set(configure_library ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${library} ${model_args}
+      -DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/${model}.cmake -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=${install_prefix}
+      -DCMAKE_INSTALL_LIBDIR=lib -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
+  run(${configure_library})
+  if(model STREQUAL "wrapper")
+    # Configure asks again: with every name declared, no header; then back.
+    file(RENAME ${platform_include}/math.h ${WORK_DIR}/platform/math.h)
+    file(WRITE ${platform_include}/math.h "#include_next <math.h>\n")
+    run(${configure_library})
+    if(EXISTS ${library}/declarations)
+      message(FATAL_ERROR "a configure after <math.h> came to declare every name still added declarations")
+    endif()
+    file(RENAME ${WORK_DIR}/platform/math.h ${platform_include}/math.h)
+    run(${configure_library})
+  endif()
+  if(NOT EXISTS ${library}/declarations/math.h OR NOT EXISTS ${library}/declarations/cmath)
+    message(FATAL_ERROR "the library generated no declarations for a <math.h> that has none")
+  endif()
+  run(${CMAKE_COMMAND} --build ${library})
+  if(model STREQUAL "sysroot")
+    set(root ${sysroot})
+    set(c_compiler ${c_command} --sysroot=${sysroot})
+    set(cxx_compiler ${cxx_command} --sysroot=${sysroot})
+  else()
+    set(root ${WORK_DIR}/staging)
+    set(c_compiler ${WORK_DIR}/wrapper/cc ${c_flags})
+    set(cxx_compiler ${WORK_DIR}/wrapper/c++ ${cxx_flags})
+    if(C_COMPILER_TARGET)
+      list(INSERT c_compiler 1 --target=${C_COMPILER_TARGET})
+      list(INSERT cxx_compiler 1 --target=${C_COMPILER_TARGET})
+    endif()
+  endif()
+  run(${CMAKE_COMMAND} -E env DESTDIR=${root} ${CMAKE_COMMAND} --install ${library})
+  set(prefix ${root}${install_prefix})
+  # A library built with the rest of C99's functions says so; the callers then call those too.
+  pkg_config_flags(c99_functions ${prefix}/lib/pkgconfig --variable=c99_functions)
+  set(c99_flag "")
+  if(c99_functions STREQUAL "yes")
+    set(c99_flag -DLDSHIM_C99_FUNCTIONS)
+  endif()
+
+  # Through the CMake package: C and C++.
+  set(callers ${WORK_DIR}/${model}-callers)
+  run(${CMAKE_COMMAND} -S ${fixture} -B ${callers} ${model_args} -DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/${model}.cmake
+      -Dldshim_DIR=${prefix}/lib/cmake/ldshim)
+  run(${CMAKE_COMMAND} --build ${callers})
+  run_on_target(ignored ${callers}/caller_c ${prefix}/lib)
+  run_on_target(ignored ${callers}/caller_cpp ${prefix}/lib)
+
+  # Through pkg-config: in the sysroot, as pkgconf gives it and as
+  # freedesktop's pkg-config 0.29 would (its rule, modelled: the sysroot
+  # before every -I and -L that begins with "/"); the staged install, which
+  # lies elsewhere than its prefix, through pkgconf's --define-prefix.
+  if(model STREQUAL "sysroot")
+    pkg_config_flags(pc_flags ${prefix}/lib/pkgconfig --cflags --libs SYSROOT ${sysroot})
+    build_and_run_callers(${model}-pkgconf ${prefix}/lib "${c_compiler}" "${cxx_compiler}" ${pc_flags})
+    pkg_config_flags(raw_flags ${prefix}/lib/pkgconfig --cflags --libs)
+    list(TRANSFORM raw_flags REPLACE "^-([IL])/" "-\\1${sysroot}/")
+    build_and_run_callers(${model}-pkg-config-0.29 ${prefix}/lib "${c_compiler}" "${cxx_compiler}" ${raw_flags})
+  else()
+    pkg_config_flags(pc_flags ${prefix}/lib/pkgconfig --define-prefix --cflags --libs)
+    build_and_run_callers(${model}-pkgconf ${prefix}/lib "${c_compiler}" "${cxx_compiler}" ${pc_flags})
+  endif()
+
+  # By hand, as the README gives it.
+  build_and_run_callers(${model}-by-hand ${prefix}/lib "${c_compiler}" "${cxx_compiler}" -I${prefix}/include/ldshim
+                        -L${prefix}/lib -lldshim)
+endforeach()
+
+# A caller compiled for the compiler's own long double, where that is not the
+# library's, is stopped by the header, which says what to add.
+set(native_c_compiler ${c_compiler})
+list(FILTER native_c_compiler EXCLUDE REGEX "^-mlong-double-")
+execute_process(COMMAND ${native_c_compiler} -dM -E -xc - INPUT_FILE /dev/null OUTPUT_VARIABLE native_macros
+                COMMAND_ERROR_IS_FATAL ANY)
+if(NOT native_macros MATCHES "#define __LDBL_MANT_DIG__ 53\n")
+  execute_process(COMMAND ${native_c_compiler} -fno-builtin -I${SOURCE_DIR}/cmake -I${prefix}/include/ldshim
+                          -c ${fixture}/caller.c -o ${WORK_DIR}/caller-other-long-double.o
+                  RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(status EQUAL 0 OR NOT errors MATCHES "ldshim was built for a long double of 53 significand bits[^\n]*-mlong-double-64")
+    message(FATAL_ERROR "a caller compiled for another long double than the library's was not stopped:\n${errors}")
+  endif()
+  message(STATUS "a caller built for another long double is stopped: ${CMAKE_MATCH_0}")
 endif()
-run(${target_c_compiler} -isystem ${fixture}/include -Werror=implicit-function-declaration -fno-builtin
-    -I${SOURCE_DIR}/cmake ${c99_flag} ${fixture}/caller.c -o ${WORK_DIR}/caller-pkg-config ${pc_flags} -lm -ldl)
-run_on_target(ignored ${WORK_DIR}/caller-pkg-config ${prefix}/lib)
+
+# No <math.h> at all: configure stops and says so.
+builtin_include_dirs(dirs c ${c_command})
+list(GET dirs 0 compiler_include)
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/no-math-h ${target_configure_args} -DBUILD_TESTING=OFF
+                        "-DCMAKE_C_FLAGS=${C_FLAGS} -nostdinc -isystem ${compiler_include}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(status EQUAL 0 OR NOT output MATCHES "finds no <math.h>")
+  message(FATAL_ERROR "configure with no <math.h> did not stop with its message:\n${output}")
+endif()
+message(STATUS "with no <math.h>, configure stops: it says the compiler finds no <math.h>")
 
 # The real platform: no declarations in this build, and the library's flags
 # change nothing the caller's object refers to.

@@ -5,7 +5,12 @@
 // are drawn in chunks, each from its own seed, and the chunks run on all
 // cores; the tables do not depend on the number of cores.
 //
-//   hypot_accuracy [--count N]     N inputs per kind (default 1000000)
+//   hypot_accuracy [--count N] [--rounding MODE]
+//     N inputs per kind (default 1000000); MODE, the rounding mode that
+//     hypotl and hypot run in: nearest (the default), upward, downward or
+//     towardzero. The inputs are drawn, and MPFR measures, the same in every
+//     mode; "correctly rounded" is the exact hypotenuse rounded in MODE.
+#include <fenv.h>
 #include <math.h>
 #include <mpfr.h>
 
@@ -28,6 +33,18 @@
 static_assert(LDBL_MANT_DIG == DBL_MANT_DIG, "build this tool with binary64 long double (the binary64 preset)");
 
 namespace {
+
+// The rounding mode the functions measured run in, and MPFR's name for it.
+struct Rounding {
+  const char *name;
+  int mode;
+  mpfr_rnd_t mpfr;
+};
+constexpr Rounding kRoundings[] = {{"nearest", FE_TONEAREST, MPFR_RNDN},
+                                   {"upward", FE_UPWARD, MPFR_RNDU},
+                                   {"downward", FE_DOWNWARD, MPFR_RNDD},
+                                   {"towardzero", FE_TOWARDZERO, MPFR_RNDZ}};
+Rounding rounding = kRoundings[0];
 
 // An input and what came of it.
 struct Input {
@@ -76,8 +93,8 @@ class Measure {
     mpfr_set_d(b, y, MPFR_RNDN);
     mpfr_hypot(exact_, a, b, MPFR_RNDN);  // 256 bits: error far below an ulp of binary64
     mpfr_clears(a, b, static_cast<mpfr_ptr>(nullptr));
-    correctly_rounded_ = mpfr_get_d(exact_, MPFR_RNDN);
-    if (!(correctly_rounded_ <= DBL_MAX)) return false;
+    if (!(mpfr_get_d(exact_, MPFR_RNDN) <= DBL_MAX)) return false;
+    correctly_rounded_ = mpfr_get_d(exact_, rounding.mpfr);
     // An ulp of binary64 at the exact value, subnormals included.
     const long exponent = mpfr_zero_p(exact_) ? DBL_MIN_EXP : mpfr_get_exp(exact_);
     mpfr_set_ui_2exp(ulp_, 1, (exponent > DBL_MIN_EXP ? exponent : DBL_MIN_EXP) - DBL_MANT_DIG, MPFR_RNDN);
@@ -264,8 +281,13 @@ void measure_chunk(Chunk &chunk) {
   for (long long i = 0; i < chunk.count; ++i) {
     const auto [x, y] = kKinds[chunk.kind].draw(g);
     if (!measure.set(x, y)) continue;  // the exact result overflows
-    measure.add(x, y, static_cast<double>(lib::hypotl(x, y)), chunk.hypotl);
-    measure.add(x, y, hypot(x, y), chunk.hypot);
+    // Only the calls run in the mode measured (the library and this tool are
+    // built with -frounding-math, so they stay between the two changes).
+    fesetround(rounding.mode);
+    const double h = static_cast<double>(lib::hypotl(x, y)), p = hypot(x, y);
+    fesetround(FE_TONEAREST);
+    measure.add(x, y, h, chunk.hypotl);
+    measure.add(x, y, p, chunk.hypot);
   }
 }
 
@@ -285,10 +307,23 @@ void worst_row(const char *kind, const Errors &h) {
 
 int main(int argc, char **argv) {
   long long count = 1000000;
-  if (argc == 3 && std::strcmp(argv[1], "--count") == 0) {
-    count = std::atoll(argv[2]);
-  } else if (argc != 1) {
-    std::fprintf(stderr, "usage: %s [--count N]\n", argv[0]);
+  bool understood = true;
+  for (int i = 1; i < argc && understood; i += 2) {
+    const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
+    understood = value != nullptr;
+    if (understood && std::strcmp(argv[i], "--count") == 0) {
+      count = std::atoll(value);
+    } else if (understood && std::strcmp(argv[i], "--rounding") == 0) {
+      const Rounding *named = std::find_if(std::begin(kRoundings), std::end(kRoundings),
+                                           [&](const Rounding &r) { return std::strcmp(r.name, value) == 0; });
+      understood = named != std::end(kRoundings);
+      if (understood) rounding = *named;
+    } else {
+      understood = false;
+    }
+  }
+  if (!understood) {
+    std::fprintf(stderr, "usage: %s [--count N] [--rounding nearest|upward|downward|towardzero]\n", argv[0]);
     return 2;
   }
   std::vector<Chunk> chunks;
@@ -312,6 +347,7 @@ int main(int argc, char **argv) {
     hypotl_errors[chunk.kind].merge(chunk.hypotl);
     hypot_errors[chunk.kind].merge(chunk.hypot);
   }
+  std::printf("Rounding mode: %s\n\n", rounding.name);
   std::printf("| inputs | n | hypotl max ulp | hypotl mean ulp | hypotl not correctly rounded "
               "| hypot max ulp | hypot mean ulp | hypot not correctly rounded |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");

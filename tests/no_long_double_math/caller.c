@@ -1,14 +1,18 @@
 /* A caller on a platform whose <math.h> declares none of the long-double
-   functions: it includes <math.h> and calls them, as portable code does, and
-   is compiled with -Werror=implicit-function-declaration -fno-builtin (and as
-   C++, caller.cpp), so it builds only if the library's include flags declare
-   every one. Exits 0 if every entry point resolves to libldshim and the calls
+   functions: it includes <math.h> (as C++, caller.cpp, <cmath> alone) and
+   calls them, as portable code does, and is compiled with
+   -Werror=implicit-function-declaration -fno-builtin, so it builds only if
+   the library's include flags declare every one. Exits 0 if every entry point resolves to libldshim and the calls
    give the platform's results. Built where long double is binary64. */
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
 #endif
 #include <dlfcn.h>
+#ifdef __cplusplus
+#include <cmath>
+#else
 #include <math.h>
+#endif
 #include <stdio.h>
 #include <string.h>
 
@@ -69,6 +73,11 @@ int main(void) {
     expect(lroundl(half) == 4, "lroundl(3.5) == 4");
     expect(remquol(eight, minus, &exponent) == 0.5L && (exponent & 7) == (-2 & 7), "remquol(8, -3.75) == 0.5 with -2");
     expect(log2l(eight) == 3, "log2l(8) == 3");
+#endif
+#ifdef __cplusplus
+    /* The C++ library's own long-double overloads, which call the same names. */
+    expect(same_bits(std::sin(x), sin((double)x)), "std::sin(x) is sin(x)");
+    expect(std::pow(two, 3.0L) == 8, "std::pow(2.0L, 3.0L) == 8");
 #endif
   }
   return failures == 0 ? 0 : 1;

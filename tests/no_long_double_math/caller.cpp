@@ -1,3 +1,3 @@
-// The same caller compiled as C++, where a call of an undeclared function is
-// always an error.
+// The same caller compiled as C++, through <cmath> alone, where a call of an
+// undeclared function is always an error.
 #include "caller.c"
