@@ -21,16 +21,6 @@ file(REMOVE_RECURSE ${WORK_DIR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
-function(expect_needed program library wanted)
-  execute_process(COMMAND ${READELF} --dynamic ${program} OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
-  string(FIND "${dynamic}" "[${library}]" at)
-  if(wanted AND at EQUAL -1)
-    message(FATAL_ERROR "${program} does not need ${library}")
-  elseif(NOT wanted AND NOT at EQUAL -1)
-    message(FATAL_ERROR "${program} needs ${library}, but should have the static archive linked in")
-  endif()
-endfunction()
-
 if(MODE STREQUAL "installed")
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 

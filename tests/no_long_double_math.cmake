@@ -37,14 +37,9 @@ set(install_prefix /opt/ldshim)
 set(platform_include ${WORK_DIR}/platform/include)
 file(COPY ${fixture}/include/math.h DESTINATION ${platform_include})
 
-# The compiler's command for `language` (C or CXX): the compiler, its target and the flags.
+# The compilers' commands: the compiler, its target and the flags.
 set(c_command ${target_c_compiler})
-set(cxx_command ${CXX_COMPILER})
-if(C_COMPILER_TARGET)
-  list(APPEND cxx_command --target=${C_COMPILER_TARGET})
-endif()
-separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
-list(APPEND cxx_command ${cxx_flags})
+set(cxx_command ${target_cxx_compiler})
 
 # The compiler's built-in header directories for `language` (c or c++), in order.
 function(builtin_include_dirs output language)

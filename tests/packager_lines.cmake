@@ -24,16 +24,6 @@ set(yocto_line -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=bin -DCMAKE_IN
     -DCMAKE_INSTALL_DATAROOTDIR=share -DLIB_SUFFIX= -DCMAKE_INSTALL_SO_NO_EXE=0 -DCMAKE_NO_SYSTEM_FROM_IMPORTED=1
     -DCMAKE_EXPORT_NO_PACKAGE_REGISTRY=ON -DFETCHCONTENT_FULLY_DISCONNECTED=ON -DBUILD_TESTING=OFF)
 
-function(expect_needed program library wanted)
-  execute_process(COMMAND ${READELF} --dynamic ${program} OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
-  string(FIND "${dynamic}" "[${library}]" at)
-  if(wanted AND at EQUAL -1)
-    message(FATAL_ERROR "${program} does not need ${library}")
-  elseif(NOT wanted AND NOT at EQUAL -1)
-    message(FATAL_ERROR "${program} needs ${library}, but should have the static archive linked in")
-  endif()
-endfunction()
-
 foreach(system buildroot-shared buildroot-static yocto-shared yocto-static)
   message("=== ${system} ===")
   string(REGEX MATCH "^[a-z]+" packager ${system})
