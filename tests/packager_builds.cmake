@@ -2,10 +2,9 @@
 # with -DCMAKE_BUILD_TYPE=None and the distribution's flags in CFLAGS,
 # CXXFLAGS and LDFLAGS (CPPFLAGS appended to both, as Debian's tooling does),
 # for this build's target. On each result it runs the checks exported_symbols,
-# tail_branches where this build registers it, and call_targets,
-# and then this build's
-# interposition_test and forwarding_test with the packager's library first on
-# the loader's path (which the loader is asked to confirm).
+# tail_branches where this build registers it, and call_targets, and then
+# this build's interposition_test and forwarding_test with the packager's
+# library first on the loader's path (which the loader is asked to confirm).
 #
 # The flag sets: Debian's with LTO and all hardening (from dpkg-buildflags,
 # for the target's architecture), Ubuntu 24.04's and Fedora 40's defaults
