@@ -63,8 +63,10 @@ def expected_line(path, lines):
 
 def main():
     insert = sys.argv[1:] == ["--insert"]
-    tracked = subprocess.run(["git", "-C", str(ROOT), "ls-files", "-z"], check=True,
-                             capture_output=True, text=True).stdout.split("\0")
+    listing = subprocess.run(["git", "-C", str(ROOT), "ls-files", "-z"], capture_output=True, text=True)
+    if listing.returncode != 0:
+        sys.exit(f"check_spdx.py reads the tracked files from git, and {ROOT} is not a git checkout")
+    tracked = listing.stdout.split("\0")
     failures = []
     for path in filter(None, tracked):
         file = ROOT / path
