@@ -39,6 +39,12 @@ if git ls-tree -r --name-only "${commit}" | grep -q '\(^\|/\)\.gitattributes$'; 
   exit 1
 fi
 
+# A release tag names the version it releases.
+if [[ "${1:-}" == v* && "$1" != "v${version}" ]]; then
+  echo "$1 is not the tag of version ${version}, which its CMakeLists.txt gives" >&2
+  exit 1
+fi
+
 name="ldshim-${version}"
 git -c tar.umask=0022 archive --format=tar --prefix="${name}/" "${commit}" | gzip -n -9 >"${output_dir}/${name}.tar.gz"
 (cd "${output_dir}" && sha256sum "${name}.tar.gz" >"${name}.tar.gz.sha256")
