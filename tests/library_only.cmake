@@ -4,7 +4,7 @@
 # It must compile the library's source and nothing else (no tool, benchmark
 # or test, which need more of the target's C and C++ libraries), ask the
 # compiler for no language standard later than C++11, and install only the
-# libraries and the files that describe them.
+# libraries, the files that describe them and the license.
 #
 # cmake -DWORK_DIR=... and the target's arguments
 #       (see target_script.cmake) -P library_only.cmake
@@ -41,7 +41,7 @@ file(GLOB_RECURSE installed RELATIVE ${staging}/usr ${staging}/usr/*)
 list(SORT installed)
 foreach(file IN LISTS installed)
   if(NOT file MATCHES "^lib(/[a-z0-9_-]+)?/(libldshim\\.(so(\\.[0-9.]+)?|a)|cmake/ldshim/ldshim[A-Za-z-]*\\.cmake|pkgconfig/ldshim\\.pc)$"
-     AND NOT file MATCHES "^include/ldshim/(math\\.h|cmath)$")
+     AND NOT file MATCHES "^include/ldshim/(math\\.h|cmath)$" AND NOT file STREQUAL "share/doc/ldshim/LICENSE")
     message(FATAL_ERROR "a library-only install installs ${file}")
   endif()
 endforeach()

@@ -83,8 +83,9 @@ if(tests_built)
   message(FATAL_ERROR "tests were built without an emulator to run them: ${tests_built}")
 endif()
 registered_tests(registered ${build})
-# The checks of the built files, and the package build, which runs nothing.
-set(build_checks exported_symbols tail_branches call_targets library_only)
+# The checks of the built files (the ABI among them), and the package
+# build, which runs nothing.
+set(build_checks exported_symbols abi tail_branches call_targets library_only)
 if(NOT registered STREQUAL build_checks)
   message(FATAL_ERROR "without an emulator, the registered tests are '${registered}',"
                       " not the checks of the built files (${build_checks})")

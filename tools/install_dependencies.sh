@@ -19,6 +19,8 @@ packages=(
   # The checks of the built files read them with pyelftools (under Debian's
   # own python3, which the build looks for on PATH).
   python3-pyelftools
+  # libabigail's abidw and abidiff, for the test of the released ABI (abi).
+  abigail-tools
   # Static analysis of the library source (tools/lint.sh).
   clang-tidy cppcheck
   # The targets' compilers, and qemu-user to run their tests.

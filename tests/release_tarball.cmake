@@ -1,0 +1,83 @@
+# SPDX-License-Identifier: MIT
+#
+# The release tarball of HEAD (tools/make_release.sh): made twice, into two
+# directories, it must be the same bytes with the same .sha256, which must
+# hold the tarball's hash; it must hold exactly the files HEAD tracks, under
+# ldshim-<version>/. Unpacked into an empty directory, where no git
+# repository can be found above it, it must give a package build: configure
+# with the tests off and no build type, build, install with DESTDIR, and
+# the example consumer built and run against the staged install.
+#
+# cmake -DGIT=<git> -DWORK_DIR=... -DREADELF=... and the target's arguments
+#       (see target_script.cmake) -P release_tarball.cmake
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE ${WORK_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
+
+foreach(copy first second)
+  run(${SOURCE_DIR}/tools/make_release.sh --output-dir ${WORK_DIR}/${copy})
+endforeach()
+file(GLOB tarball RELATIVE ${WORK_DIR}/first ${WORK_DIR}/first/ldshim-*.tar.gz)
+if(NOT tarball MATCHES "^ldshim-([0-9.]+)\\.tar\\.gz$")
+  message(FATAL_ERROR "the release directory holds no one ldshim-<version>.tar.gz: ${tarball}")
+endif()
+set(name ldshim-${CMAKE_MATCH_1})
+foreach(file ${tarball} ${tarball}.sha256)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/first/${file} ${WORK_DIR}/second/${file}
+                  RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "made twice from the same commit, ${file} differs")
+  endif()
+endforeach()
+file(SHA256 ${WORK_DIR}/first/${tarball} hash)
+file(READ ${WORK_DIR}/first/${tarball}.sha256 hash_line)
+if(NOT hash_line STREQUAL "${hash}  ${tarball}\n")
+  message(FATAL_ERROR "${tarball}.sha256 says '${hash_line}', not the tarball's hash ${hash}")
+endif()
+message(STATUS "made twice, the same bytes: ${hash}  ${tarball}")
+
+# Exactly the tracked files (the directories aside), each under the prefix.
+execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} ls-tree -r --name-only HEAD
+                OUTPUT_VARIABLE tracked OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" tracked "${tracked}")
+list(TRANSFORM tracked PREPEND ${name}/)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tzf ${WORK_DIR}/first/${tarball}
+                OUTPUT_VARIABLE members OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" members "${members}")
+list(FILTER members EXCLUDE REGEX "/$")
+list(SORT tracked)
+list(SORT members)
+if(NOT members STREQUAL tracked)
+  set(extra ${members})
+  list(REMOVE_ITEM extra ${tracked})
+  set(missing ${tracked})
+  list(REMOVE_ITEM missing ${members})
+  message(FATAL_ERROR "the tarball is not the tracked files: it adds '${extra}' and lacks '${missing}'")
+endif()
+list(LENGTH members count)
+message(STATUS "${count} members, the files HEAD tracks")
+
+# A package build from the unpacked tarball alone.
+set(unpacked ${WORK_DIR}/unpacked)
+file(MAKE_DIRECTORY ${unpacked})
+run(${CMAKE_COMMAND} -E chdir ${unpacked} ${CMAKE_COMMAND} -E tar xzf ${WORK_DIR}/first/${tarball})
+set(source ${unpacked}/${name})
+set(build ${WORK_DIR}/build)
+set(staging ${WORK_DIR}/staging)
+# git run anywhere below WORK_DIR finds no repository (the build tree's own is above it).
+set(no_repository ${CMAKE_COMMAND} -E env GIT_CEILING_DIRECTORIES=${WORK_DIR} --unset=GIT_DIR --unset=GIT_WORK_TREE)
+run(${no_repository} ${CMAKE_COMMAND} -S ${source} -B ${build} ${target_configure_args}
+    -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib)
+run(${no_repository} ${CMAKE_COMMAND} --build ${build})
+run(${no_repository} ${CMAKE_COMMAND} -E env DESTDIR=${staging} ${CMAKE_COMMAND} --install ${build})
+if(NOT EXISTS ${staging}/usr/share/doc/ldshim/LICENSE)
+  message(FATAL_ERROR "the package build installs no share/doc/ldshim/LICENSE")
+endif()
+
+set(consumer ${WORK_DIR}/consumer)
+run(${no_repository} ${CMAKE_COMMAND} -S ${source}/examples/consumer -B ${consumer} ${target_configure_args}
+    -Dldshim_DIR=${staging}/usr/lib/cmake/ldshim)
+run(${no_repository} ${CMAKE_COMMAND} --build ${consumer})
+expect_needed(${consumer}/consumer libldshim.so.1 TRUE)
+run_on_target(ignored ${consumer}/consumer ${staging}/usr/lib)

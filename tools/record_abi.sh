@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Records the released ABI that the test abi holds every build to
+# (abi/<key>.abi; see tests/abi.cmake), for a release that means to change
+# it. Configures each preset given (by default every workflow preset) with
+# LDSHIM_C99_FUNCTIONS off and on, in build/abi-record/, builds only the
+# shared library and writes its ABI (the target abi_current), then copies
+# each into abi/. Builds that share a key (a row's GCC and Clang presets, the
+# host's sanitizer presets and default) must give the same ABI, or nothing
+# is copied.
+#
+#   tools/record_abi.sh [--jobs N] [<preset>...]
+#
+# Review the change with git diff abi/ before committing it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=6
+if [[ "${1:-}" == "--jobs" ]]; then
+  jobs="$2"
+  shift 2
+fi
+presets=("$@")
+if ((${#presets[@]} == 0)); then
+  mapfile -t presets < <(cmake --list-presets=workflow | sed -n 's/^  "\([^"]*\)".*/\1/p')
+fi
+
+work=build/abi-record
+rm -rf "${work}"
+mkdir -p "${work}"
+
+# One build: <preset> <ON|OFF>, its output in <build>/log.
+record_one() {
+  local build="${work}/$1-$2"
+  mkdir -p "${build}"
+  if ! { cmake --preset "$1" -B "${build}" -DLDSHIM_C99_FUNCTIONS="$2" &&
+         cmake --build "${build}" --target abi_current; } >"${build}/log" 2>&1; then
+    echo "$1 with LDSHIM_C99_FUNCTIONS=$2 failed: see ${build}/log" >&2
+    return 1
+  fi
+}
+export -f record_one
+export work
+for preset in "${presets[@]}"; do
+  printf '%s OFF\n%s ON\n' "${preset}" "${preset}"
+done | xargs -P "${jobs}" -L 1 bash -c 'record_one "$0" "$1"'
+
+# Each key once, from whichever build gave it first; the others must agree.
+declare -A source_of
+for recorded in "${work}"/*/tests/abi/*.abi; do
+  key="$(basename "${recorded}" .abi)"
+  if [[ -n "${source_of[${key}]:-}" ]]; then
+    if ! cmp -s "${source_of[${key}]}" "${recorded}"; then
+      echo "${source_of[${key}]} and ${recorded} differ: builds with the same key must have the same ABI" >&2
+      diff "${source_of[${key}]}" "${recorded}" >&2 || true
+      exit 1
+    fi
+  else
+    source_of[${key}]="${recorded}"
+  fi
+done
+mkdir -p abi
+for key in "${!source_of[@]}"; do
+  cp "${source_of[${key}]}" "abi/${key}.abi"
+done
+echo "recorded $(printf '%s\n' "${!source_of[@]}" | sort | tr '\n' ' ')in abi/"
