@@ -23,7 +23,7 @@
 // header and the infinity a builtin, so that a compiler with no C++ library
 // for the target (a porter's first-stage compiler) builds the file.
 
-#include <float.h>
+#include <float.h>  // NOLINT(modernize-deprecated-headers): the compiler's own; <cfloat> is the C++ library's
 
 extern "C" {
 
