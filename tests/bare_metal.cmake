@@ -8,10 +8,11 @@
 # the shared library read the archive's members linked into one shared
 # object, whose code is each member's as it stands in the archive.
 #
-# Then configure's answers where the build cannot go ahead: newlib without
-# --specs=nosys.specs links no program at all, which configure must say, and
-# a math library that has pow alone (as dietlibc's for ARM has pow but no
-# sin, log or exp) must have each missing function named, once.
+# Then configure's answers where the build cannot go ahead: the tests asked
+# for must be refused; newlib without --specs=nosys.specs links no program
+# at all, which configure must say; and a math library that has pow alone
+# (as dietlibc's for ARM has pow but no sin, log or exp) must have each
+# missing function named, once.
 #
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DLDSHIM_PYTHON=... -P bare_metal.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -108,6 +109,10 @@ function(expect_configure_error name wanted unwanted)
     endif()
   endforeach()
 endfunction()
+
+# The tests asked for: they need the shared library, which the platform has not.
+expect_configure_error(tests-asked-for "tests and tools need the shared library;CMAKE_SYSTEM_NAME Generic" ""
+                       -DBUILD_TESTING=ON)
 
 # newlib without its system-call stubs: no program links, and the message
 # gives the link's own error, not a list of functions.
