@@ -122,8 +122,12 @@ def arm_step(at, text, regs):
     # into one object): movw/movt ip, #offset; add ip, pc; ldr.w pc, [ip].
     m = re.match(r"mov([wt])\s+(?:ip|r12),\s*#(\d+)", text)
     if m:
-        low = regs.get("ip", 0) if m.group(1) == "t" else 0
-        regs["ip"] = ((low & 0xFFFF) | (int(m.group(2)) << 16)) if m.group(1) == "t" else int(m.group(2))
+        if m.group(1) == "w":
+            regs["ip"] = int(m.group(2))
+        elif isinstance(regs.get("ip"), int):
+            regs["ip"] = (regs["ip"] & 0xFFFF) | (int(m.group(2)) << 16)
+        else:
+            written(regs, "ip")
         return None
     if re.match(r"add\s+(?:ip|r12),\s*pc$", text) and isinstance(regs.get("ip"), int):
         regs["ip"] = (regs["ip"] + at + 4) & MASK  # Thumb reads pc as its address plus 4
