@@ -18,9 +18,12 @@
 // platform function: each object is this file compiled with
 // LDSHIM_ONE_MEMBER and LDSHIM_MEMBER_<name> defined (see CMakeLists.txt),
 // which keeps that one definition and leaves out the rest.
+//
+// Nothing here comes from the C++ library: <float.h> is the compiler's own
+// header and the infinity a builtin, so that a compiler with no C++ library
+// for the target (a porter's first-stage compiler) builds the file.
 
-#include <cfloat>
-#include <limits>
+#include <float.h>  // NOLINT(modernize-deprecated-headers): the compiler's own; <cfloat> is the C++ library's
 
 extern "C" {
 
@@ -102,7 +105,7 @@ double trunc(double) noexcept;
 
 namespace {
 
-constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+constexpr long double kInfinity = __builtin_huge_vall();
 constexpr long double kHalfMax = LDBL_MAX / 2;
 
 // The scaled hypotenuse of x and y, given s = |x| + |y| (finite, nonzero).

@@ -5,8 +5,11 @@
 # or test, which need more of the target's C and C++ libraries), ask the
 # compiler for no language standard later than C++11, and install only the
 # libraries, the files that describe them and the license.
+# The C++ library's headers are out of reach (-nostdinc++ after this build's
+# own C++ flags, CXX_FLAGS), as with a porter's first-stage compiler that
+# has none for the target: the source and configure's probes need none.
 #
-# cmake -DWORK_DIR=... and the target's arguments
+# cmake -DWORK_DIR=... -DCXX_FLAGS=... and the target's arguments
 #       (see target_script.cmake) -P library_only.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -15,8 +18,16 @@ set(staging ${WORK_DIR}/staging)
 file(REMOVE_RECURSE ${WORK_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DBUILD_TESTING=OFF
-    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+string(STRIP "${CXX_FLAGS} -nostdinc++" cxx_flags)
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DBUILD_TESTING=OFF
+                        -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "-DCMAKE_CXX_FLAGS=${cxx_flags}"
+                COMMAND_ECHO STDOUT OUTPUT_VARIABLE output ERROR_VARIABLE output COMMAND_ERROR_IS_FATAL ANY)
+message("${output}")
+# Without those headers too, the long-double probe must see binary64 where
+# this build does (on 32-bit PowerPC configure warns otherwise).
+if(output MATCHES "long double is not binary64")
+  message(FATAL_ERROR "without the C++ library's headers, configure no longer finds long double binary64")
+endif()
 run(${CMAKE_COMMAND} --build ${build})
 run(${CMAKE_COMMAND} -E env DESTDIR=${staging} ${CMAKE_COMMAND} --install ${build})
 
@@ -30,11 +41,15 @@ foreach(i RANGE ${last})
   if(NOT file MATCHES "(/src/math_stubs_long_double|/archive_members/[a-z0-9]+)\\.cpp$")
     message(FATAL_ERROR "a library-only build compiles ${file}")
   endif()
+  if(NOT command MATCHES " -nostdinc\\+\\+ ")
+    message(FATAL_ERROR "the library is compiled with the C++ library's headers in reach: ${command}")
+  endif()
   if(command MATCHES "-std=([a-z+]+[0-9a-z]+)" AND NOT CMAKE_MATCH_1 MATCHES "^(c|gnu)\\+\\+(98|03|0x|11)$")
     message(FATAL_ERROR "the library is compiled with -std=${CMAKE_MATCH_1}: ${command}")
   endif()
 endforeach()
-message(STATUS "compiled ${count} files, all the library's source, with no standard later than C++11 asked for")
+message(STATUS "compiled ${count} files, all the library's source, with no standard later than C++11 asked for"
+               " and no C++ library's headers")
 
 # Everything installed.
 file(GLOB_RECURSE installed RELATIVE ${staging}/usr ${staging}/usr/*)

@@ -29,6 +29,8 @@ packages=(
   clang
   # dpkg-buildflags, for the test that builds with a distribution's flags.
   dpkg-dev
+  # The bare-metal build's toolchain (bare_metal): Arm's GCC and newlib.
+  gcc-arm-none-eabi libnewlib-arm-none-eabi
 )
 apt-get update
 apt-get install -y --no-install-recommends "${packages[@]}"

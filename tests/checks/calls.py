@@ -118,7 +118,21 @@ def arm_step(at, text, regs):
         else:
             written(regs, "ip")
         return None
-    m = re.match(r"ldr\s+pc,\s*\[(?:ip|r12)(?:,\s*#(-?\d+))?\]!?", text)
+    # The M-profile PLT entry, all Thumb (a bare-metal build's members linked
+    # into one object): movw/movt ip, #offset; add ip, pc; ldr.w pc, [ip].
+    m = re.match(r"mov([wt])\s+(?:ip|r12),\s*#(\d+)", text)
+    if m:
+        if m.group(1) == "w":
+            regs["ip"] = int(m.group(2))
+        elif isinstance(regs.get("ip"), int):
+            regs["ip"] = (regs["ip"] & 0xFFFF) | (int(m.group(2)) << 16)
+        else:
+            written(regs, "ip")
+        return None
+    if re.match(r"add\s+(?:ip|r12),\s*pc$", text) and isinstance(regs.get("ip"), int):
+        regs["ip"] = (regs["ip"] + at + 4) & MASK  # Thumb reads pc as its address plus 4
+        return None
+    m = re.match(r"ldr(?:\.w)?\s+pc,\s*\[(?:ip|r12)(?:,\s*#(-?\d+))?\]!?", text)
     if m and isinstance(regs.get("ip"), int):
         return "slot", (regs["ip"] + int(m.group(1) or 0)) & MASK
     if re.match(r"(?:bx|blx)\s+(?!lr$)|ldr\s+pc|mov\s+pc,\s*(?!lr$)", text):
