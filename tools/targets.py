@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The target table (cmake/targets.cmake), read for the scripts.
+"""The target table (cmake/targets.cmake), as CMake reads it, for the scripts.
 
   targets.py presets          writes CMakePresets.json, derived from the table
   targets.py presets --check  fails if CMakePresets.json is not what the table gives
@@ -11,13 +11,12 @@ import argparse
 import difflib
 import json
 import pathlib
-import re
+import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TABLE = ROOT / "cmake" / "targets.cmake"
 PRESETS = ROOT / "CMakePresets.json"
-COLUMNS = ["preset", "triple", "processor", "emulator", "flags", "elf", "packages", "native", "traits", "title"]
 
 # The host's presets besides binary64 (the host's row), with their cache
 # variables. The option for the C99 functions is on in the GCC presets and
@@ -30,20 +29,10 @@ HOST_EXTRAS = [
 
 
 def rows():
-    """The table's rows, each a dict of its columns, in the table's order."""
-    text = TABLE.read_text()
-    body = re.search(r"set\(LDSHIM_TARGET_TABLE\n(.*?)\)\n", text, re.S).group(1)
-    result = []
-    for line in re.findall(r'^\s*"([^"]*)"', body, re.M):
-        if ";" in line:
-            sys.exit(f"{TABLE}: a row holds a semicolon, which separates CMake's list items: {line}")
-        fields = line.split("|")
-        if len(fields) != len(COLUMNS):
-            sys.exit(f"{TABLE}: a row has {len(fields)} columns, not {len(COLUMNS)}: {line}")
-        row = dict(zip(COLUMNS, fields))
-        row["traits"] = [t for t in row["traits"].split(",") if t]
-        result.append(row)
-    return result
+    """The table's rows, each a dict of its columns, in the table's order, as
+    CMake reads them (cmake -P cmake/targets.cmake prints them as JSON)."""
+    dump = subprocess.run(["cmake", "-P", str(TABLE)], check=True, capture_output=True, text=True)
+    return json.loads(dump.stdout)["targets"]
 
 
 def configure(name, inherits, title=None, cache=None, **extra):
@@ -78,7 +67,7 @@ def presets():
                 toolchainFile="${sourceDir}/tests/toolchains/" + row["preset"] + "-gcc-qemu.cmake"))
         else:
             configure_presets.append(configure(row["preset"], ["cross"], row["title"],
-                                               {"LDSHIM_TARGET": row["triple"], **C99}))
+                                               {"LDSHIM_TARGET": row["preset"], **C99}))
     configure_presets += [
         {"name": "clang", "hidden": True, "cacheVariables": {"CMAKE_C_COMPILER": "clang", "CMAKE_CXX_COMPILER": "clang++"}},
         {"name": "clang-cross", "hidden": True, "cacheVariables": {"LDSHIM_COMPILER": "clang"}},

@@ -2,7 +2,7 @@
 """Checks that each forwarding member of the built shared library is a
 frameless tail call of its platform function, and that fabsl makes no call.
 
-  tail_branches.py --objdump OBJDUMP [--readelf READELF] LIBRARY
+  tail_branches.py --build BUILD --objdump OBJDUMP [--readelf READELF] LIBRARY
 
 For every member in entry_points.TAIL_CALLS (all forwarding members but
 modfl, which stores after its call) it reads, on every ISA alike:
@@ -58,7 +58,7 @@ def tail_call_problem(library, name, frames, unwind):
         if moved:
             return f"at 0x{moved[0]:x} the CFA rule is {cfa_text(moved[1])}, not {cfa_text(isa.entry_cfa)}:" \
                 " a stack frame"
-    if library.isa == "ppc32":
+    if library.isa == "powerpc":
         if any(re.match(r"st\w*\s", text) for _, text in code):
             return "stores (a stack frame or a spill)"
         return ppc32_unwind_problem(code, frames)
@@ -160,7 +160,7 @@ def check_tail_branches(objdump, readelf, path):
     # be a call of fabsl itself (or of the platform's fabs).
     if "fabsl" in library.functions and calls(library, "fabsl"):
         errors.append("fabsl: makes a call: " + "; ".join(text for _, text in library.code("fabsl")))
-    if library.isa == "ppc32":
+    if library.isa == "powerpc":
         for name in ENTRY_POINTS:
             for callee in ppc32_stub_calls_without_r30(library.code(name) if name in library.functions else []):
                 errors.append(f"{name}: calls {callee} through a secure-PLT stub without setting up r30, which the stub"
