@@ -70,3 +70,10 @@ _COMMAND_LINE.add_argument("--build", type=pathlib.Path)
 _BUILD = _COMMAND_LINE.parse_known_args(sys.argv[1:])[0].build
 if _BUILD is not None:
     globals().update(vars(read(_BUILD)))
+
+
+def __getattr__(name):
+    """A build's fact asked for with no --build on the command line."""
+    if name.isupper():
+        sys.exit(f"{pathlib.Path(sys.argv[0]).name}: give the build directory, --build DIR (its {FACTS_FILE})")
+    raise AttributeError(name)
