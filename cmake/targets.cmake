@@ -1,35 +1,37 @@
-# The targets this project is built and tested for, one row each: every fact
-# about a target stands in its row, and everything else is derived from the
-# table: the cross toolchain (cmake/linux-cross.cmake), the presets
-# (CMakePresets.json, written by tools/targets.py, which tools/lint.sh
-# checks is up to date), the test command's and the benchmarks' lists of
-# presets, the packages tools/install_dependencies.sh installs, and the
-# facts the tests need of the target they are built for (tests/CMakeLists.txt
-# finds the row by the compiler's triple, so a porter's own toolchain file
-# for one of these triples gets them too). See docs/targets.md.
+# The targets this project is built and tested for, one row each, keyed by
+# its preset's name: every fact about a target stands in its row, and
+# everything else takes it from here. CMake is the one reader of the table:
+# cmake/linux-cross.cmake builds the row that LDSHIM_TARGET names, the build
+# finds the row of what it builds (ldshim_find_target_row), and the scripts
+# read the table as JSON, `cmake -P cmake/targets.cmake` (tools/targets.py
+# writes CMakePresets.json from it, and tools/lint.sh checks that file and
+# the packages tools/install_dependencies.sh installs against it). See
+# docs/targets.md.
 #
-# Each row, its columns separated by |:
-#  1 preset     the preset's name; the first row is the host's (the default
-#               and binary64 presets, and those derived from them)
-#  2 triple     the target triple (Debian's cross compilers are <triple>-gcc)
-#  3 processor  CMAKE_SYSTEM_PROCESSOR
-#  4 emulator   the qemu-user emulator with any options it needs (a CPU
-#               model; -L and the target root are added by the toolchain);
-#               empty where nothing here runs the target's programs: the
-#               preset builds the library and runs only the checks that read
-#               the built files (sh4: Debian's sh4 C and C++ runtime libraries
-#               are miscompiled, see docs/targets.md; arc: qemu has no ARC
-#               user-mode target)
-#  5 flags      compiler flags that differ from the compiler's defaults (the
-#               host's: those of the binary64 preset)
-#  6 elf        what the built library's ELF header must say, which the
-#               interface test checks (tests/checks/check_exports.py reads it
-#               through pyelftools): CLASS,DATA,MACHINE[,FACT...], the class
-#               and data encoding as pyelftools names them (ELFCLASS32;
-#               ELFDATA2MSB for big-endian, ELFDATA2LSB for little-endian),
-#               the machine as an EM_* name from pyelftools or its number
-#               (EM_ARC_COMPACT2 or 195), and where the ABI has variants one
-#               or more facts:
+# ldshim_target(<preset> <keyword> <value>... ...), one call a row; the
+# first row is the host's (the default and binary64 presets, and those
+# derived from them). Two rows may share a triple (a CPU variant, another
+# ABI of the same triple); a preset name stands once.
+#  TRIPLE     the target triple (Debian's cross compilers are <triple>-gcc)
+#  PROCESSOR  CMAKE_SYSTEM_PROCESSOR
+#  EMULATOR   the qemu-user emulator with any options it needs (a CPU model;
+#             -L and the target root are added by the toolchain); absent
+#             where nothing here runs the target's programs: the preset
+#             builds the library and runs only the checks that read the
+#             built files (sh4: Debian's sh4 C and C++ runtime libraries are
+#             miscompiled, see docs/targets.md; arc: qemu has no ARC
+#             user-mode target)
+#  FLAGS      compiler flags that differ from the compiler's defaults (the
+#             host's: those of the binary64 preset); they must match the
+#             floating-point ABI of the target's libraries under /usr/<triple>
+#  CLANG_FLAGS  flags a Clang build for the target adds to FLAGS
+#  ELF        what the built library's ELF header must say, which the
+#             exported_symbols test checks through pyelftools, one word
+#             each: the class and data encoding as pyelftools names them
+#             (ELFCLASS32; ELFDATA2MSB for big-endian, ELFDATA2LSB for
+#             little-endian), the machine as an EM_* name from pyelftools or
+#             its number (EM_ARC_COMPACT2 or 195), and where the ABI has
+#             variants one or more facts:
 #     e_flags&MASK=VALUE         the header's flags under MASK, e.g. the MIPS
 #                                ABI field (0xf000) is o32 (0x1000) and its
 #                                architecture field (0xf0000000) mips32r6
@@ -46,11 +48,17 @@
 #                                prints for the PowerPC float-ABI attribute
 #                                (pyelftools does not read it): the float ABI
 #                                and the long double, a fact each.
-#  7 packages   the Debian packages of its compilers
-#  8 native     the flag that gives the platform's own, wider long double
-#               (mixed_process_test holds a library built with it); empty
-#               where the platform's long double is binary64 too
-#  9 traits     words, separated by commas:
+#             The build passes them on joined by commas
+#             (CLASS,DATA,MACHINE[,FACT...]), the form -DLDSHIM_EXPECTED_ELF
+#             takes.
+#  PACKAGES   the Debian packages of its compilers
+#  NATIVE     the flag that gives the platform's own, wider long double
+#             (mixed_process_test holds a library built with it); absent
+#             where the platform's long double is binary64 too
+#  TEST_FLAGS, TEST_LINK_FLAGS
+#             compile and link flags of the test programs, the tools and the
+#             benchmark (not the library)
+#  TRAITS     words:
 #     tail_calls  each forwarding member but modfl is a frameless tail call
 #                 of its platform function (the tail_branches test checks it).
 #                 Not on SuperH: a call through its PLT needs the GOT pointer
@@ -65,51 +73,264 @@
 #                 the preset builds from a porter's own toolchain file,
 #                 tests/toolchains/<preset>-gcc-qemu.cmake, which names its
 #                 emulator itself, instead of cmake/linux-cross.cmake
-# 10 title      the preset's description
-set(LDSHIM_TARGET_TABLE
-    "binary64|x86_64-linux-gnu|x86_64||-mlong-double-64|ELFCLASS64,ELFDATA2LSB,EM_X86_64|g++|-mlong-double-80|tail_calls,main,clang|Host with -mlong-double-64 (binary64 long double, as on the target)"
-    "ppc32|powerpc-linux-gnu|powerpc|qemu-ppc|-mlong-double-64 -mhard-float|ELFCLASS32,ELFDATA2MSB,EM_PPC,Tag_GNU_Power_ABI_FP=hard float,Tag_GNU_Power_ABI_FP=64-bit long double|g++-powerpc-linux-gnu|-mlong-double-128|tail_calls,main,clang|32-bit big-endian PowerPC, hard float, cross-built, tests under qemu-ppc"
-    "armhf|arm-linux-gnueabihf|arm|qemu-arm||ELFCLASS32,ELFDATA2LSB,EM_ARM,TAG_ABI_VFP_ARGS=1|g++-arm-linux-gnueabihf||tail_calls,clang|ARMv7, hard float (doubles in VFP registers), tests under qemu-arm"
-    "armel|arm-linux-gnueabi|arm|qemu-arm||ELFCLASS32,ELFDATA2LSB,EM_ARM,TAG_ABI_VFP_ARGS=0|g++-arm-linux-gnueabi||tail_calls|ARM EABI soft-float calling convention (doubles in core registers), tests under qemu-arm"
-    "mips|mips-linux-gnu|mips|qemu-mips||ELFCLASS32,ELFDATA2MSB,EM_MIPS,e_flags&0xf000=0x1000|g++-mips-linux-gnu||tail_calls,porter_toolchain|32-bit big-endian MIPS, o32, tests under qemu-mips"
-    "mipsel|mipsel-linux-gnu|mipsel|qemu-mipsel||ELFCLASS32,ELFDATA2LSB,EM_MIPS,e_flags&0xf000=0x1000|g++-mipsel-linux-gnu||tail_calls|32-bit little-endian MIPS, o32, tests under qemu-mipsel"
-    "mipsr6|mipsisa32r6-linux-gnu|mips|qemu-mips -cpu mips32r6-generic||ELFCLASS32,ELFDATA2MSB,EM_MIPS,e_flags&0xf000=0x1000,e_flags&0xf0000000=0x90000000|g++-mipsisa32r6-linux-gnu||tail_calls|MIPS32 Release 6, big-endian, o32, tests under qemu-mips -cpu mips32r6-generic"
-    "mipsr6el|mipsisa32r6el-linux-gnu|mipsel|qemu-mipsel -cpu mips32r6-generic||ELFCLASS32,ELFDATA2LSB,EM_MIPS,e_flags&0xf000=0x1000,e_flags&0xf0000000=0x90000000|g++-mipsisa32r6el-linux-gnu||tail_calls|MIPS32 Release 6, little-endian, o32, tests under qemu-mipsel -cpu mips32r6-generic"
-    "hppa|hppa-linux-gnu|hppa|qemu-hppa||ELFCLASS32,ELFDATA2MSB,EM_PARISC,e_flags&0xffff=0x0210|g++-hppa-linux-gnu||tail_calls|32-bit PA-RISC (big-endian), cross-built, tests under qemu-hppa"
-    "sh4|sh4-linux-gnu|sh4|||ELFCLASS32,ELFDATA2LSB,EM_SH,e_flags&0x1f=0x17|g++-sh4-linux-gnu|||SuperH SH-4 (little-endian), cross-built, only the checks of the built files run"
-    "arc|arc-linux-gnu|arc|||ELFCLASS32,ELFDATA2LSB,EM_ARC_COMPACT2,e_flags&0xff=0x06,e_flags&0xf00=0x400|g++-arc-linux-gnu||tail_calls|Synopsys ARC HS (little-endian), cross-built, only the checks of the built files run"
-    "i686|i686-linux-gnu|i686|qemu-i386|-mlong-double-64|ELFCLASS32,ELFDATA2LSB,EM_386|g++-i686-linux-gnu|-mlong-double-80|tail_calls|32-bit x86 with binary64 long double (Android's x86 format), x87 floating point, tests under qemu-i386")
-set(LDSHIM_TARGET_COLUMNS PRESET TRIPLE PROCESSOR EMULATOR FLAGS ELF PACKAGES NATIVE TRAITS TITLE)
+#     pre_power9_libm
+#                 the target's libm uses ISA 3.0 forms of mffs, which
+#                 pre-POWER9 processors execute as plain mffs but qemu-ppc
+#                 rejects: the test programs run against a copy rewritten to
+#                 plain mffs (tests/make_pre_power9_libm.py)
+#     target_libraries_first
+#                 the host's loader cache names the host's own libraries of
+#                 this target's kind (Debian's 32-bit x86 multilib), which the
+#                 target's loader under qemu-user would take: the test
+#                 programs run with the target's /lib first on their path
+#     sh4_conditional_branches
+#                 the target's compiler can delete the test before a
+#                 conditional branch (docs/toolchain-defects.md): the
+#                 sh4_conditional_branches test checks the library's code
+#     no_clang_packager_builds
+#                 no packager_builds test with Clang: the distribution's LTO
+#                 flags go through LLVM's gold plugin there, and GNU ld 2.40
+#                 aborts on its output (docs/toolchain-defects.md)
+#  TITLE      the preset's description
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  cmake_minimum_required(VERSION 3.25)  # read as a script (the JSON below)
+endif()
+set(LDSHIM_TARGET_LIST_KEYWORDS TRIPLE PROCESSOR EMULATOR FLAGS CLANG_FLAGS ELF PACKAGES NATIVE
+    TEST_FLAGS TEST_LINK_FLAGS TRAITS TITLE)
+set(LDSHIM_TARGETS "")
 
-# ldshim_target_row(<triple>) sets, in the caller's scope, LDSHIM_ROW_FOUND
-# (TRUE or FALSE) and LDSHIM_ROW_<column> for each column of the triple's
-# row (TRAITS as a list). A triple with a vendor field (x86_64-pc-linux-gnu,
-# as Clang names the host) finds the row of the triple without it.
-function(ldshim_target_row triple)
-  string(REGEX REPLACE "^([^-]+)-[^-]+-(linux-.*)$" "\\1-\\2" without_vendor "${triple}")
-  set(LDSHIM_ROW_FOUND FALSE PARENT_SCOPE)
-  foreach(row IN LISTS LDSHIM_TARGET_TABLE)
-    string(REPLACE "|" ";" fields "${row}")
-    list(GET fields 1 row_triple)
-    if(row_triple STREQUAL triple OR row_triple STREQUAL without_vendor)
-      set(LDSHIM_ROW_FOUND TRUE PARENT_SCOPE)
-      foreach(column IN LISTS LDSHIM_TARGET_COLUMNS)
-        list(FIND LDSHIM_TARGET_COLUMNS ${column} index)
-        list(GET fields ${index} value)
-        if(column STREQUAL "TRAITS")
-          string(REPLACE "," ";" value "${value}")
-        endif()
-        set(LDSHIM_ROW_${column} "${value}" PARENT_SCOPE)
-      endforeach()
-      return()
+function(ldshim_target name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "${LDSHIM_TARGET_LIST_KEYWORDS}")
+  if(name IN_LIST LDSHIM_TARGETS)
+    message(FATAL_ERROR "cmake/targets.cmake: two rows are named ${name}")
+  endif()
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "cmake/targets.cmake: the row ${name} has words outside its columns: ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  foreach(column TRIPLE PROCESSOR PACKAGES TITLE)
+    if(NOT ARG_${column})
+      message(FATAL_ERROR "cmake/targets.cmake: the row ${name} has no ${column}")
     endif()
+  endforeach()
+  # The command-line fragments as one string each; the ELF facts in the form
+  # the check takes.
+  foreach(column EMULATOR FLAGS CLANG_FLAGS)
+    list(JOIN ARG_${column} " " ARG_${column})
+  endforeach()
+  list(JOIN ARG_ELF "," ARG_ELF)
+  list(JOIN ARG_TITLE " " ARG_TITLE)
+  foreach(column IN LISTS LDSHIM_TARGET_LIST_KEYWORDS)
+    set(LDSHIM_TARGET_${name}_${column} "${ARG_${column}}" PARENT_SCOPE)
+  endforeach()
+  list(APPEND LDSHIM_TARGETS ${name})
+  set(LDSHIM_TARGETS "${LDSHIM_TARGETS}" PARENT_SCOPE)
+endfunction()
+
+ldshim_target(binary64
+  TRIPLE x86_64-linux-gnu
+  PROCESSOR x86_64
+  FLAGS -mlong-double-64
+  ELF ELFCLASS64 ELFDATA2LSB EM_X86_64
+  PACKAGES g++
+  NATIVE -mlong-double-80
+  TRAITS tail_calls main clang
+  TITLE "Host with -mlong-double-64 (binary64 long double, as on the target)")
+ldshim_target(ppc32
+  TRIPLE powerpc-linux-gnu
+  PROCESSOR powerpc
+  EMULATOR qemu-ppc
+  FLAGS -mlong-double-64 -mhard-float
+  # Debian's GCC for 32-bit PowerPC uses the secure PLT; Clang's default is
+  # the BSS PLT. -mlongcall: see the library's flags in CMakeLists.txt.
+  CLANG_FLAGS -msecure-plt -mlongcall
+  ELF ELFCLASS32 ELFDATA2MSB EM_PPC "Tag_GNU_Power_ABI_FP=hard float" "Tag_GNU_Power_ABI_FP=64-bit long double"
+  PACKAGES g++-powerpc-linux-gnu
+  NATIVE -mlong-double-128
+  TRAITS tail_calls main clang pre_power9_libm
+  TITLE "32-bit big-endian PowerPC, hard float, cross-built, tests under qemu-ppc")
+ldshim_target(ppc32-g3
+  TRIPLE powerpc-linux-gnu
+  PROCESSOR powerpc
+  EMULATOR qemu-ppc -cpu 750
+  FLAGS -mlong-double-64 -mhard-float -mcpu=750
+  CLANG_FLAGS -msecure-plt -mlongcall
+  ELF ELFCLASS32 ELFDATA2MSB EM_PPC "Tag_GNU_Power_ABI_FP=hard float" "Tag_GNU_Power_ABI_FP=64-bit long double"
+  PACKAGES g++-powerpc-linux-gnu
+  NATIVE -mlong-double-128
+  TRAITS tail_calls pre_power9_libm
+  TITLE "32-bit big-endian PowerPC G3 (PowerPC 750), hard float, cross-built, tests under qemu-ppc -cpu 750")
+ldshim_target(armhf
+  TRIPLE arm-linux-gnueabihf
+  PROCESSOR arm
+  EMULATOR qemu-arm
+  ELF ELFCLASS32 ELFDATA2LSB EM_ARM TAG_ABI_VFP_ARGS=1
+  PACKAGES g++-arm-linux-gnueabihf
+  TRAITS tail_calls clang no_clang_packager_builds
+  TITLE "ARMv7, hard float (doubles in VFP registers), tests under qemu-arm")
+ldshim_target(armel
+  TRIPLE arm-linux-gnueabi
+  PROCESSOR arm
+  EMULATOR qemu-arm
+  ELF ELFCLASS32 ELFDATA2LSB EM_ARM TAG_ABI_VFP_ARGS=0
+  PACKAGES g++-arm-linux-gnueabi
+  TRAITS tail_calls no_clang_packager_builds
+  TITLE "ARM EABI soft-float calling convention (doubles in core registers), tests under qemu-arm")
+ldshim_target(mips
+  TRIPLE mips-linux-gnu
+  PROCESSOR mips
+  EMULATOR qemu-mips
+  ELF ELFCLASS32 ELFDATA2MSB EM_MIPS e_flags&0xf000=0x1000
+  PACKAGES g++-mips-linux-gnu
+  TRAITS tail_calls porter_toolchain
+  TITLE "32-bit big-endian MIPS, o32, tests under qemu-mips")
+ldshim_target(mipsel
+  TRIPLE mipsel-linux-gnu
+  PROCESSOR mipsel
+  EMULATOR qemu-mipsel
+  ELF ELFCLASS32 ELFDATA2LSB EM_MIPS e_flags&0xf000=0x1000
+  PACKAGES g++-mipsel-linux-gnu
+  TRAITS tail_calls
+  TITLE "32-bit little-endian MIPS, o32, tests under qemu-mipsel")
+ldshim_target(mipsr6
+  TRIPLE mipsisa32r6-linux-gnu
+  PROCESSOR mips
+  EMULATOR qemu-mips -cpu mips32r6-generic
+  ELF ELFCLASS32 ELFDATA2MSB EM_MIPS e_flags&0xf000=0x1000 e_flags&0xf0000000=0x90000000
+  PACKAGES g++-mipsisa32r6-linux-gnu
+  TRAITS tail_calls
+  TITLE "MIPS32 Release 6, big-endian, o32, tests under qemu-mips -cpu mips32r6-generic")
+ldshim_target(mipsr6el
+  TRIPLE mipsisa32r6el-linux-gnu
+  PROCESSOR mipsel
+  EMULATOR qemu-mipsel -cpu mips32r6-generic
+  ELF ELFCLASS32 ELFDATA2LSB EM_MIPS e_flags&0xf000=0x1000 e_flags&0xf0000000=0x90000000
+  PACKAGES g++-mipsisa32r6el-linux-gnu
+  TRAITS tail_calls
+  TITLE "MIPS32 Release 6, little-endian, o32, tests under qemu-mipsel -cpu mips32r6-generic")
+ldshim_target(hppa
+  TRIPLE hppa-linux-gnu
+  PROCESSOR hppa
+  EMULATOR qemu-hppa
+  ELF ELFCLASS32 ELFDATA2MSB EM_PARISC e_flags&0xffff=0x0210
+  PACKAGES g++-hppa-linux-gnu
+  TRAITS tail_calls
+  TITLE "32-bit PA-RISC (big-endian), cross-built, tests under qemu-hppa")
+ldshim_target(sh4
+  TRIPLE sh4-linux-gnu
+  PROCESSOR sh4
+  ELF ELFCLASS32 ELFDATA2LSB EM_SH e_flags&0x1f=0x17
+  PACKAGES g++-sh4-linux-gnu
+  TRAITS sh4_conditional_branches
+  TITLE "SuperH SH-4 (little-endian), cross-built, only the checks of the built files run")
+ldshim_target(arc
+  TRIPLE arc-linux-gnu
+  PROCESSOR arc
+  ELF ELFCLASS32 ELFDATA2LSB EM_ARC_COMPACT2 e_flags&0xff=0x06 e_flags&0xf00=0x400
+  PACKAGES g++-arc-linux-gnu
+  TRAITS tail_calls
+  TITLE "Synopsys ARC HS (little-endian), cross-built, only the checks of the built files run")
+ldshim_target(i686
+  TRIPLE i686-linux-gnu
+  PROCESSOR i686
+  EMULATOR qemu-i386
+  FLAGS -mlong-double-64
+  ELF ELFCLASS32 ELFDATA2LSB EM_386
+  PACKAGES g++-i686-linux-gnu
+  NATIVE -mlong-double-80
+  # The tests' own arithmetic is SSE2's binary64, as hypotl's is in the
+  # library: x87 arithmetic would carry excess precision into their models
+  # and comparisons (a result returned in st(0) is stored as a double before
+  # it is compared). They link with gold: GNU ld 2.40 binds a program's
+  # scalblnl to the i386 libc's compatibility symbol scalblnl@GLIBC_2.1
+  # whenever the program also calls scalbln (docs/toolchain-defects.md).
+  TEST_FLAGS -msse2 -mfpmath=sse
+  TEST_LINK_FLAGS -fuse-ld=gold
+  TRAITS tail_calls target_libraries_first
+  TITLE "32-bit x86 with binary64 long double (Android's x86 format), x87 floating point, tests under qemu-i386")
+
+# ldshim_target_row(<preset>) sets, in the caller's scope, LDSHIM_ROW_PRESET
+# and LDSHIM_ROW_<column> for each column of that row; an unknown name stops
+# configure, naming the rows.
+function(ldshim_target_row name)
+  if(NOT name IN_LIST LDSHIM_TARGETS)
+    list(JOIN LDSHIM_TARGETS ", " known)
+    message(FATAL_ERROR "ldshim: the target '${name}' has no row in cmake/targets.cmake, which has: ${known}")
+  endif()
+  set(LDSHIM_ROW_PRESET ${name} PARENT_SCOPE)
+  foreach(column IN LISTS LDSHIM_TARGET_LIST_KEYWORDS)
+    set(LDSHIM_ROW_${column} "${LDSHIM_TARGET_${name}_${column}}" PARENT_SCOPE)
   endforeach()
 endfunction()
 
+# ldshim_rows_of_triple(<variable> <triple>) sets the variable to the names
+# of the rows for that triple, in the table's order. A triple with a vendor
+# field (x86_64-pc-linux-gnu, as Clang names the host) finds the rows of the
+# triple without it.
+function(ldshim_rows_of_triple variable triple)
+  string(REGEX REPLACE "^([^-]+)-[^-]+-(linux-.*)$" "\\1-\\2" without_vendor "${triple}")
+  set(found "")
+  foreach(name IN LISTS LDSHIM_TARGETS)
+    if(LDSHIM_TARGET_${name}_TRIPLE STREQUAL triple OR LDSHIM_TARGET_${name}_TRIPLE STREQUAL without_vendor)
+      list(APPEND found ${name})
+    endif()
+  endforeach()
+  set(${variable} "${found}" PARENT_SCOPE)
+endfunction()
+
+# ldshim_find_target_row(): the row of what this build builds, as
+# ldshim_target_row gives it, LDSHIM_ROW_FOUND, and LDSHIM_COMPILER_TRIPLE,
+# the target as the compiler names it (a porter's toolchain file may call
+# the processor anything, and a plain host build names no triple at all).
+# The row LDSHIM_TARGET names where it is set (every cross preset; or on the
+# command line, beside a toolchain file of one's own), which must be of the
+# compiler's triple; otherwise the row of the compiler's triple
+# (ldshim_rows_of_triple). Where several rows share the triple,
+# the first of them, and configure says so: -DLDSHIM_TARGET=<preset> picks
+# another.
+function(ldshim_find_target_row)
+  if(CMAKE_C_COMPILER_TARGET)
+    set(triple ${CMAKE_C_COMPILER_TARGET})
+  else()
+    execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpmachine OUTPUT_VARIABLE triple
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  set(LDSHIM_COMPILER_TRIPLE ${triple} PARENT_SCOPE)
+  set(found "")
+  if(LDSHIM_TARGET)
+    ldshim_target_row(${LDSHIM_TARGET})
+    ldshim_rows_of_triple(rows ${triple})
+    if(NOT LDSHIM_TARGET IN_LIST rows)
+      message(FATAL_ERROR "ldshim: LDSHIM_TARGET names the row ${LDSHIM_TARGET}, for ${LDSHIM_ROW_TRIPLE}, "
+                          "but the compiler builds for ${triple}")
+    endif()
+    set(found ${LDSHIM_TARGET})
+  else()
+    ldshim_rows_of_triple(found ${triple})
+    list(LENGTH found count)
+    if(count GREATER 1)
+      list(JOIN found ", " rows)
+      list(GET found 0 found)
+      message(STATUS "ldshim: the rows ${rows} of cmake/targets.cmake are all for ${triple}: the tests take "
+                     "${found}'s (-DLDSHIM_TARGET=<one of them> picks one)")
+    endif()
+  endif()
+  set(LDSHIM_ROW_FOUND FALSE PARENT_SCOPE)
+  if(found)
+    ldshim_target_row(${found})
+    set(LDSHIM_ROW_FOUND TRUE PARENT_SCOPE)
+    set(LDSHIM_ROW_PRESET ${LDSHIM_ROW_PRESET} PARENT_SCOPE)
+    foreach(column IN LISTS LDSHIM_TARGET_LIST_KEYWORDS)
+      set(LDSHIM_ROW_${column} "${LDSHIM_ROW_${column}}" PARENT_SCOPE)
+    endforeach()
+  endif()
+endfunction()
+
 # ldshim_isa(<variable> <processor>) sets the variable to the instruction set
-# that a CMAKE_SYSTEM_PROCESSOR names, as the build names it everywhere (a
-# porter's toolchain file may spell the processor several ways): x86_64,
-# i386, arm, mips, powerpc, hppa, sh or arc; any other processor as it is.
+# that a CMAKE_SYSTEM_PROCESSOR names, as the build and the checks of the
+# built files name it (a porter's toolchain file may spell the processor
+# several ways): x86_64, i386, arm, mips, powerpc, hppa, sh or arc; any other
+# processor as it is. These are facts of the instruction set, not of a row:
+# the library's code generation depends on them.
 function(ldshim_isa variable processor)
   if(processor MATCHES "^(x86_64|AMD64|amd64)$")
     set(isa x86_64)
@@ -132,3 +353,34 @@ function(ldshim_isa variable processor)
   endif()
   set(${variable} ${isa} PARENT_SCOPE)
 endfunction()
+
+# cmake -P cmake/targets.cmake prints the table as JSON, for the scripts:
+# {"targets": [{"preset": ..., "triple": ..., <column in lower case>: ...}]},
+# the command-line fragments (emulator, flags, clang_flags, native), the ELF facts
+# and the title as strings, the other columns as arrays of words.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  set(rows "")
+  foreach(name IN LISTS LDSHIM_TARGETS)
+    set(row "{}")
+    string(JSON row SET "${row}" preset "\"${name}\"")
+    foreach(column IN LISTS LDSHIM_TARGET_LIST_KEYWORDS)
+      string(TOLOWER ${column} key)
+      set(value "${LDSHIM_TARGET_${name}_${column}}")
+      if(column MATCHES "^(TRIPLE|PROCESSOR|EMULATOR|FLAGS|CLANG_FLAGS|ELF|NATIVE|TITLE)$")
+        string(REPLACE "\\" "\\\\" value "${value}")
+        string(REPLACE "\"" "\\\"" value "${value}")
+        string(JSON row SET "${row}" ${key} "\"${value}\"")
+      else()
+        set(words "")
+        foreach(word IN LISTS value)
+          list(APPEND words "\"${word}\"")
+        endforeach()
+        list(JOIN words ", " words)
+        string(JSON row SET "${row}" ${key} "[${words}]")
+      endif()
+    endforeach()
+    list(APPEND rows "${row}")
+  endforeach()
+  list(JOIN rows ",\n" rows)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "{\"targets\": [\n${rows}\n]}")
+endif()

@@ -456,14 +456,10 @@ LDSHIM_FORWARD(nextafterl, nextafter, (long double x, long double y), (x, y))
 #endif
 
 #if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_nexttowardl)
-// Where long double is binary64, the platform's nexttoward would read y in
-// the C library's own long-double format, which y is not; nextafter is the
-// same function on binary64. Elsewhere y goes to nexttoward as it is.
-#if LDBL_MANT_DIG == DBL_MANT_DIG
-LDSHIM_FORWARD(nexttowardl, nextafter, (long double x, long double y), (x, y))
-#else
-LDSHIM_FORWARD(nexttowardl, nexttoward, (long double x, long double y), (x, y))
-#endif
+// The build names the platform function: nextafter where long double is
+// binary64 (the platform's nexttoward would read y in the C library's own
+// long-double format), nexttoward elsewhere.
+LDSHIM_FORWARD(nexttowardl, LDSHIM_NEXTTOWARDL_PLATFORM, (long double x, long double y), (x, y))
 #endif
 
 #if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_remainderl)

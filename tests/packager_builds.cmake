@@ -17,7 +17,7 @@
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_DIR=... -DTARGET_TRIPLE=<the compiler's target>
 #       -DLDSHIM_PYTHON=... -DLDSHIM_CHECK_READELF=... -DLDSHIM_CHECK_NM=... -DLDSHIM_CHECK_OBJDUMP=...
 #       -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF -DEXTRA_FLAGS=...
-#       -DLDSHIM_C99_FUNCTIONS=ON|OFF -DLDSHIM_LONG_DOUBLE_IS_BINARY64=ON|OFF (as this build)
+#       -DLDSHIM_C99_FUNCTIONS=ON|OFF (as this build)
 #       and the target's arguments (see target_script.cmake) -P packager_builds.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -80,6 +80,7 @@ foreach(distribution debian ubuntu fedora yocto)
       -DLDSHIM_BUILD_TESTS=OFF -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
   run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
 
+  set(LDSHIM_CHECK_BUILD ${build})
   ldshim_exported_symbols_check(command ${build}/libldshim.so ${build}/libldshim.a libldshim.so.1 "${EXPECTED_ELF}")
   run(${command})
   if(TAIL_BRANCHES)

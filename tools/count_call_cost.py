@@ -3,7 +3,10 @@
 to a direct call of its platform function: a deterministic cost measure
 where wall time under emulation means nothing.
 
-  count_call_cost.py --emulator "qemu-ppc -L /usr/powerpc-linux-gnu" PROGRAM [FUNCTION ...]
+  count_call_cost.py --build BUILD --emulator "qemu-ppc -L /usr/powerpc-linux-gnu" PROGRAM [FUNCTION ...]
+
+(BUILD: the build directory of PROGRAM, whose ldshim_build.json names each
+entry point's platform function)
 
 PROGRAM is a build of tools/call_cost.cpp. Each function runs 1,000 and
 2,000 times, entry point and direct call, under `-singlestep -d
@@ -22,7 +25,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "checks"))
-from entry_points import PLATFORM  # noqa: E402
+import entry_points  # noqa: E402
 
 FUNCTIONS = ["floorl", "sinl", "powl", "ldexpl", "frexpl"]
 
@@ -43,14 +46,16 @@ def per_call(emulator, program, function):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--emulator", required=True, help="the qemu-user command line, as one string")
+    entry_points.add_arguments(parser)
     parser.add_argument("program")
     parser.add_argument("functions", nargs="*", default=FUNCTIONS)
     args = parser.parse_args()
     emulator = shlex.split(args.emulator)
+    platform = entry_points.read(args.build).PLATFORM
     print("| function | direct call (instructions per call) | entry point | added by the entry point |")
     print("|---|---|---|---|")
     for entry in args.functions:
-        direct = per_call(emulator, args.program, PLATFORM[entry])
+        direct = per_call(emulator, args.program, platform[entry])
         through = per_call(emulator, args.program, entry)
         print(f"| `{entry}` | {direct:g} | {through:g} | {through - direct:g} |")
     return 0

@@ -6,9 +6,12 @@ them: the code through tests/checks/calls.py, the frame from the call-frame
 information (on PA-RISC, whose GCC describes frames in the unwind table
 instead, from its Total_frame_size, in 8-byte units).
 
-  disassembly_table.py [--c99-functions] [--binary64-long-double] TARGET=OBJDUMP:LIBRARY ...
+  disassembly_table.py BUILD ...
 
-(the options as for the checks: the build of the libraries read)
+each BUILD a build directory (build/<preset>): its column is named after it,
+its library is BUILD/libldshim.so, read with the objdump it was configured
+with, and the rows are the entry points its ldshim_build.json lists (those
+of every build given, in the order they come).
 """
 import argparse
 import pathlib
@@ -19,7 +22,6 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" 
 from calls import ISAS, body, calls  # noqa: E402
 from elf_file import frame_bytes, frame_tables  # noqa: E402
 import entry_points  # noqa: E402
-from entry_points import ENTRY_POINTS  # noqa: E402
 from listing import Library  # noqa: E402
 from tail_branches import hppa_unwind_entries  # noqa: E402
 
@@ -33,11 +35,18 @@ def called(library, name):
     return [("tail " if call.at == tail else "") + call.value for call in calls(library, name)]
 
 
-def table(targets):
+def objdump_of(build):
+    """The objdump the build was configured with (its CMAKE_OBJDUMP)."""
+    cache = (pathlib.Path(build) / "CMakeCache.txt").read_text()
+    return re.search(r"^CMAKE_OBJDUMP:FILEPATH=(.*)$", cache, re.M).group(1)
+
+
+def table(builds):
     columns = []
-    for spec in targets:
-        name, _, rest = spec.partition("=")
-        objdump, _, path = rest.partition(":")
+    rows = []
+    for build in builds:
+        name, objdump, path = pathlib.Path(build).name, objdump_of(build), str(pathlib.Path(build) / "libldshim.so")
+        rows += [entry for entry in entry_points.read(build).ENTRY_POINTS if entry not in rows]
         library = Library(objdump, path)
         frames = {start: [[(start, (30, 8 * int(size.group(1))), "ra")]]
                   for start, (_, flags) in hppa_unwind_entries(objdump.replace("objdump", "readelf"), path).items()
@@ -46,7 +55,7 @@ def table(targets):
     print("| entry point | " + " | ".join(f"{name}: instructions (frame bytes)" for name, _, _ in columns)
           + f" | calls ({columns[0][0]}) |")
     print("|---|" + "---|" * len(columns) + "---|")
-    for entry in ENTRY_POINTS:
+    for entry in rows:
         cells = []
         for _, library, frames in columns:
             code = body(library, entry) if entry in library.functions else []
@@ -61,9 +70,8 @@ def table(targets):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("targets", nargs="+", metavar="TARGET=OBJDUMP:LIBRARY")
-    entry_points.add_arguments(parser)
-    return table(parser.parse_args().targets)
+    parser.add_argument("builds", nargs="+", metavar="BUILD")
+    return table(parser.parse_args().builds)
 
 
 if __name__ == "__main__":

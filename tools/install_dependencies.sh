@@ -5,10 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Each target's compiler packages, from its row of the target table (the
-# seventh of the columns that | separates).
-mapfile -t target_packages < <(sed -n 's/^ *"\([^"]*\)"[ )]*$/\1/p' cmake/targets.cmake | cut -d'|' -f7 | tr ' ' '\n')
-
 export DEBIAN_FRONTEND=noninteractive
 packages=(
   # Building the library for the host: the presets' generator is Ninja.
@@ -23,8 +19,8 @@ packages=(
   abigail-tools
   # Static analysis of the library source (tools/lint.sh).
   clang-tidy cppcheck
-  # The targets' compilers, and qemu-user to run their tests.
-  "${target_packages[@]}" qemu-user
+  # qemu-user, to run the targets' tests (their compilers are below).
+  qemu-user
   # The Clang presets.
   clang
   # dpkg-buildflags, for the test that builds with a distribution's flags.
@@ -34,3 +30,9 @@ packages=(
 )
 apt-get update
 apt-get install -y --no-install-recommends "${packages[@]}"
+
+# Each target's compiler packages, from its row of the target table, as
+# CMake (installed above) reads it.
+mapfile -t target_packages < <(cmake -P cmake/targets.cmake |
+  /usr/bin/python3 -c 'import json, sys; print("\n".join(sorted({p for t in json.load(sys.stdin)["targets"] for p in t["packages"]})))')
+apt-get install -y --no-install-recommends "${target_packages[@]}"

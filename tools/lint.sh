@@ -5,8 +5,10 @@
 # the whole file and each archive member); and of the documents:
 # every relative link in README.md and docs/ resolves (check_doc_links.py);
 # and of the presets: CMakePresets.json is what the target table gives
-# (tools/targets.py presets --check); and of the license: every file that
-# can carry a comment has its SPDX line (tools/check_spdx.py).
+# (tools/targets.py presets --check), and the table of docs/targets.md has
+# each target's line, triple and emulator (tools/targets.py docs --check);
+# and of the license: every file that can carry a comment has its SPDX line
+# (tools/check_spdx.py).
 # Prints findings only, nothing when there are none. Run after those presets
 # are configured (tools/run_tests.sh does so).
 set -euo pipefail
@@ -22,5 +24,6 @@ done
 cppcheck --enable=warning,style,performance,portability --std=c++11 --force --error-exitcode=1 --quiet "${source}" || status=1
 python3 tools/check_doc_links.py || status=1
 python3 tools/targets.py presets --check || status=1
+python3 tools/targets.py docs --check || status=1
 python3 tools/check_spdx.py || status=1
 exit "${status}"

@@ -22,19 +22,17 @@ for preset in binary64 default; do
     --benchmark_report_aggregates_only=true "$@"
 done
 
-objdump_of() {  # the objdump a cross build was configured with
-  sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "build/$1/CMakeCache.txt"
-}
 python_of() {  # the Python it found that can import elftools
   sed -n 's/^LDSHIM_PYTHON:FILEPATH=//p' "build/$1/CMakeCache.txt"
 }
 echo "=== cross targets (from the disassembly of build/<preset>/libldshim.so) ==="
-columns=()
+builds=()
 for preset in "${cross[@]}" "${built_only[@]}"; do
-  columns+=("${preset}=$(objdump_of "${preset}"):build/${preset}/libldshim.so")
+  builds+=("build/${preset}")
 done
-"$(python_of "${cross[0]}")" tools/disassembly_table.py "${columns[@]}"
+"$(python_of "${cross[0]}")" tools/disassembly_table.py "${builds[@]}"
 for preset in "${cross[@]}"; do
   echo "=== ${preset}: instructions per call under qemu-user ==="
-  python3 tools/count_call_cost.py --emulator "$(cat "build/${preset}/emulator.txt")" "build/${preset}/tools/call_cost"
+  python3 tools/count_call_cost.py --build "build/${preset}" --emulator "$(cat "build/${preset}/emulator.txt")" \
+    "build/${preset}/tools/call_cost"
 done

@@ -1,23 +1,25 @@
 #!/usr/bin/env python3
-"""The target table (cmake/targets.cmake), read for the scripts.
+"""The target table (cmake/targets.cmake), as CMake reads it, for the scripts.
 
   targets.py presets          writes CMakePresets.json, derived from the table
   targets.py presets --check  fails if CMakePresets.json is not what the table gives
   targets.py list [--runs | --built-only]
                               prints the cross targets' presets: all of them, those
                               whose programs an emulator runs, or those it does not
+  targets.py docs --check     fails unless the table of docs/targets.md has a line for
+                              each cross target, with its triple and its emulator
 """
 import argparse
 import difflib
 import json
 import pathlib
-import re
+import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TABLE = ROOT / "cmake" / "targets.cmake"
 PRESETS = ROOT / "CMakePresets.json"
-COLUMNS = ["preset", "triple", "processor", "emulator", "flags", "elf", "packages", "native", "traits", "title"]
+DOCS = ROOT / "docs" / "targets.md"
 
 # The host's presets besides binary64 (the host's row), with their cache
 # variables. The option for the C99 functions is on in the GCC presets and
@@ -30,20 +32,10 @@ HOST_EXTRAS = [
 
 
 def rows():
-    """The table's rows, each a dict of its columns, in the table's order."""
-    text = TABLE.read_text()
-    body = re.search(r"set\(LDSHIM_TARGET_TABLE\n(.*?)\)\n", text, re.S).group(1)
-    result = []
-    for line in re.findall(r'^\s*"([^"]*)"', body, re.M):
-        if ";" in line:
-            sys.exit(f"{TABLE}: a row holds a semicolon, which separates CMake's list items: {line}")
-        fields = line.split("|")
-        if len(fields) != len(COLUMNS):
-            sys.exit(f"{TABLE}: a row has {len(fields)} columns, not {len(COLUMNS)}: {line}")
-        row = dict(zip(COLUMNS, fields))
-        row["traits"] = [t for t in row["traits"].split(",") if t]
-        result.append(row)
-    return result
+    """The table's rows, each a dict of its columns, in the table's order, as
+    CMake reads them (cmake -P cmake/targets.cmake prints them as JSON)."""
+    dump = subprocess.run(["cmake", "-P", str(TABLE)], check=True, capture_output=True, text=True)
+    return json.loads(dump.stdout)["targets"]
 
 
 def configure(name, inherits, title=None, cache=None, **extra):
@@ -78,7 +70,7 @@ def presets():
                 toolchainFile="${sourceDir}/tests/toolchains/" + row["preset"] + "-gcc-qemu.cmake"))
         else:
             configure_presets.append(configure(row["preset"], ["cross"], row["title"],
-                                               {"LDSHIM_TARGET": row["triple"], **C99}))
+                                               {"LDSHIM_TARGET": row["preset"], **C99}))
     configure_presets += [
         {"name": "clang", "hidden": True, "cacheVariables": {"CMAKE_C_COMPILER": "clang", "CMAKE_CXX_COMPILER": "clang++"}},
         {"name": "clang-cross", "hidden": True, "cacheVariables": {"LDSHIM_COMPILER": "clang"}},
@@ -112,16 +104,47 @@ def presets():
     }
 
 
+def check_docs():
+    """Compares the table under "## The targets" in docs/targets.md with the
+    rows: one line a cross target, in the table's order, its triple, and
+    under "tests run under" its emulator command (or "none")."""
+    text = DOCS.read_text()
+    section = text.split("\n## The targets\n", 1)[1].split("\n## ", 1)[0]
+    lines = [[cell.strip() for cell in line.strip("|").split("|")]
+             for line in section.splitlines() if line.startswith("| `")]
+    errors = []
+    documented = [cells[0].strip("`") for cells in lines]
+    wanted = [row["preset"] for row in rows()[1:]]
+    if documented != wanted:
+        errors.append(f"its presets are {', '.join(documented)}; the table's rows are {', '.join(wanted)}")
+    by_preset = {row["preset"]: row for row in rows()}
+    for cells in lines:
+        row = by_preset.get(cells[0].strip("`"))
+        if row is None:
+            continue
+        if cells[1] != f"`{row['triple']}`":
+            errors.append(f"{cells[0]}: the triple is {cells[1]}, the row's {row['triple']}")
+        under = f"`{row['emulator']}`" if row["emulator"] else "none"
+        if not cells[-1].startswith(under) or cells[-1][len(under):][:1] not in ("", ",", ":"):
+            errors.append(f"{cells[0]}: the tests run under {cells[-1]!r}, the row says {under}")
+    for error in errors:
+        print(f"{DOCS.relative_to(ROOT)}, the table of the targets: {error}", file=sys.stderr)
+    return 1 if errors else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     commands = parser.add_subparsers(dest="command", required=True)
     commands.add_parser("presets").add_argument("--check", action="store_true")
+    commands.add_parser("docs").add_argument("--check", action="store_true", required=True)
     listing = commands.add_parser("list")
     kind = listing.add_mutually_exclusive_group()
     kind.add_argument("--runs", action="store_true")
     kind.add_argument("--built-only", action="store_true")
     args = parser.parse_args()
 
+    if args.command == "docs":
+        return check_docs()
     if args.command == "list":
         for row in rows()[1:]:
             if (args.runs and not row["emulator"]) or (args.built_only and row["emulator"]):

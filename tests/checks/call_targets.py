@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks, in the built shared library, which function each member calls.
 
-  call_targets.py --objdump OBJDUMP [--sanitized] [--verbose] LIBRARY
+  call_targets.py --build BUILD --objdump OBJDUMP [--sanitized] [--verbose] LIBRARY
 
 Follows every call or branch that leaves a member to the word the dynamic
 loader fills with the callee's address, and names the symbol it fills that

@@ -349,14 +349,14 @@ class Isa:
 
 
 ISAS = {
-    "x86-64": Isa(x86_64_step, (7, 8)),
+    "x86_64": Isa(x86_64_step, (7, 8)),
     # call __x86.get_pc_thunk.ax; add $GOT,%eax; jmp *function@GOT(%eax)
     "i386": Isa(i386_step, (4, 4), 3),
     "arm": Isa(arm_step, (13, 0)),
     # the $gp set-up (3), lw $t9 from the GOT, jr $t9 and its delay slot
     "mips": Isa(mips_step, (29, 0), 6, re.compile(r"(jr|jalr|j|jal|b\w*|bal)\s")),
     # see ppc32: a frameless tail call, in docs/performance.md
-    "ppc32": Isa(ppc32_step, (1, 0), 9),
+    "powerpc": Isa(ppc32_step, (1, 0), 9),
     # b,n to the import stub and its nullified delay slot
     "hppa": Isa(hppa_step, (30, 0), 2, re.compile(r"(b,|bv|be|ble|bl,)")),
     "sh": Isa(sh_step, (15, 0), 0, re.compile(r"(bra|bsr|braf|bsrf|jmp|jsr|rts|bt/s|bf/s|bt\.s|bf\.s)\b")),

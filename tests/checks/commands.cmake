@@ -8,8 +8,9 @@
 #                         archive's COMDAT groups, the PA-RISC unwind entries)
 #   LDSHIM_CHECK_NM       the target's nm (the static archive)
 #   LDSHIM_CHECK_OBJDUMP  the target's objdump (the disassembly)
-# and, for a library built with C99's other functions, LDSHIM_C99_FUNCTIONS
-# and LDSHIM_LONG_DOUBLE_IS_BINARY64 (see entry_points.py).
+#   LDSHIM_CHECK_BUILD    the build directory of the library checked, whose
+#                         ldshim_build.json says what it built (see
+#                         entry_points.py)
 #
 # ldshim_exported_symbols_check(<variable> <shared library> <static archive> <SONAME>
 #                      <expected ELF header> [--sanitized])
@@ -22,15 +23,9 @@
 # ldshim_sh4_conditional_branches_check(<variable> <shared library>)
 #   the test sh4_conditional_branches, sh4_conditional_branches.py.
 
-# The arguments that tell a check which entry points this build has.
+# The argument that tells a check which build it reads.
 macro(ldshim_entry_point_arguments)
-  set(entry_point_arguments "")
-  if(LDSHIM_C99_FUNCTIONS)
-    list(APPEND entry_point_arguments --c99-functions)
-    if(LDSHIM_LONG_DOUBLE_IS_BINARY64)
-      list(APPEND entry_point_arguments --binary64-long-double)
-    endif()
-  endif()
+  set(entry_point_arguments --build ${LDSHIM_CHECK_BUILD})
 endmacro()
 
 function(ldshim_exported_symbols_check variable shared static soname expected_elf)

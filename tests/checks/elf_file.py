@@ -10,8 +10,9 @@ from elftools.elf.descriptions import describe_reloc_type
 from elftools.elf.elffile import ELFFile
 from elftools.elf.relocation import RelocationSection, RelrRelocationSection
 
-# The one naming of the ELF machines the checks read: e_machine -> ISA.
-ISAS = {"EM_X86_64": "x86-64", "EM_386": "i386", "EM_ARM": "arm", "EM_MIPS": "mips", "EM_PPC": "ppc32",
+# The one naming of the ELF machines the checks read: e_machine -> ISA, as
+# the build names the instruction set (ldshim_isa in cmake/targets.cmake).
+ISAS = {"EM_X86_64": "x86_64", "EM_386": "i386", "EM_ARM": "arm", "EM_MIPS": "mips", "EM_PPC": "powerpc",
         "EM_PARISC": "hppa", "EM_SH": "sh", "EM_ARC_COMPACT2": "arc"}
 
 

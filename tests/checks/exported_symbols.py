@@ -247,15 +247,8 @@ def machine_number(name):
 
 
 def check_elf(elf, readelf, path, expected, errors):
-    """expected: "CLASS,DATA,MACHINE[,FACT...]", the format of the ELF
-    column of the target table in cmake/targets.cmake: the ELF class and
-    data encoding as pyelftools names them (ELFCLASS32, ELFDATA2MSB), the
-    machine as an EM_* name or its number, and each FACT one of
-      e_flags&MASK=VALUE          the header's flags under MASK (numbers)
-      TAG_...=N                   an ARM build attribute, named as pyelftools
-                                  names it; an absent one is 0
-      Tag_GNU_Power_ABI_FP=PART   one of the comma-separated parts readelf
-                                  prints for the PowerPC float-ABI attribute"""
+    """expected: "CLASS,DATA,MACHINE[,FACT...]", a row's ELF column, whose
+    format the comment above the target table in cmake/targets.cmake gives."""
     elf_class, data, machine, *facts = expected.split(",")
     header = elf.header
     for what, got, want in (("class", header["e_ident"]["EI_CLASS"], elf_class),

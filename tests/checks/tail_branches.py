@@ -2,7 +2,7 @@
 """Checks that each forwarding member of the built shared library is a
 frameless tail call of its platform function, and that fabsl makes no call.
 
-  tail_branches.py --objdump OBJDUMP [--readelf READELF] LIBRARY
+  tail_branches.py --build BUILD --objdump OBJDUMP [--readelf READELF] LIBRARY
 
 For every member in entry_points.TAIL_CALLS (all forwarding members but
 modfl, which stores after its call) it reads, on every ISA alike:
@@ -35,14 +35,14 @@ import sys
 
 from calls import ISAS, body, calls
 from elf_file import frame_tables
+# Read when a check runs, not at import: the tools import this module too.
 import entry_points
-from entry_points import ENTRY_POINTS, PLATFORM, TAIL_CALLS
 from listing import Library
 
 
 def tail_call_problem(library, name, frames, unwind):
     """None if `name` is a frameless tail call of its platform function, else what is wrong."""
-    platform, isa, code = PLATFORM[name], ISAS[library.isa], body(library, name)
+    platform, isa, code = entry_points.PLATFORM[name], ISAS[library.isa], body(library, name)
     if len(code) > isa.tail_call_length:
         return f"{len(code)} instructions, more than the {isa.tail_call_length} of a tail call"
     found = calls(library, name)
@@ -58,7 +58,7 @@ def tail_call_problem(library, name, frames, unwind):
         if moved:
             return f"at 0x{moved[0]:x} the CFA rule is {cfa_text(moved[1])}, not {cfa_text(isa.entry_cfa)}:" \
                 " a stack frame"
-    if library.isa == "ppc32":
+    if library.isa == "powerpc":
         if any(re.match(r"st\w*\s", text) for _, text in code):
             return "stores (a stack frame or a spill)"
         return ppc32_unwind_problem(code, frames)
@@ -151,7 +151,7 @@ def check_tail_branches(objdump, readelf, path):
     frames = frame_tables(library.elf)
     unwind = hppa_unwind_entries(readelf, path) if library.isa == "hppa" else {}
     errors = []
-    for name in TAIL_CALLS:
+    for name in entry_points.TAIL_CALLS:
         if name not in library.functions:
             errors.append(f"{name}: not found")
         elif problem := tail_call_problem(library, name, frames, unwind):
@@ -160,15 +160,15 @@ def check_tail_branches(objdump, readelf, path):
     # be a call of fabsl itself (or of the platform's fabs).
     if "fabsl" in library.functions and calls(library, "fabsl"):
         errors.append("fabsl: makes a call: " + "; ".join(text for _, text in library.code("fabsl")))
-    if library.isa == "ppc32":
-        for name in ENTRY_POINTS:
+    if library.isa == "powerpc":
+        for name in entry_points.ENTRY_POINTS:
             for callee in ppc32_stub_calls_without_r30(library.code(name) if name in library.functions else []):
                 errors.append(f"{name}: calls {callee} through a secure-PLT stub without setting up r30, which the stub"
                               " reads: " + "; ".join(text for _, text in library.code(name)))
     for error in errors:
         print(error, file=sys.stderr)
     if not errors:
-        print(f"{library.isa}: {len(TAIL_CALLS)} forwarding members are each a frameless tail call of the platform"
+        print(f"{library.isa}: {len(entry_points.TAIL_CALLS)} forwarding members are each a frameless tail call of the platform"
               " function; fabsl makes no call")
     return 1 if errors else 0
 
