@@ -80,8 +80,7 @@ run(${c_compiler} ${c_flags} -shared -nostdlib -o ${members_object}
     -Wl,--whole-archive ${build}/libldshim.a -Wl,--no-whole-archive -lgcc)
 set(LDSHIM_CHECK_OBJDUMP ${nested_CMAKE_OBJDUMP})
 set(LDSHIM_CHECK_READELF ${nested_CMAKE_READELF})
-set(LDSHIM_C99_FUNCTIONS ON)
-set(LDSHIM_LONG_DOUBLE_IS_BINARY64 ON)  # on every ARM EABI target
+set(LDSHIM_CHECK_BUILD ${build})  # what it built: its ldshim_build.json
 include(${CMAKE_CURRENT_LIST_DIR}/checks/commands.cmake)
 ldshim_tail_branches_check(command ${members_object})
 run(${command})
