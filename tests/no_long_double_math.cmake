@@ -350,7 +350,9 @@ foreach(lang c c++)
     message(FATAL_ERROR "with LDSHIM_DIRECT_CALLS, nexttowardl's calls should be nextafter's: ${direct}")
   endif()
 endforeach()
-message(STATUS "with LDSHIM_DIRECT_CALLS the callers call ${platform_names} directly; without it their objects are as before")
+list(LENGTH labelled_names count)
+message(STATUS "with LDSHIM_DIRECT_CALLS the callers call the platform functions of ${count} names directly; "
+               "without it their objects are as before")
 
 # A caller compiled for the compiler's own long double, where that is not the
 # library's, is stopped by the header, which says what to add.
