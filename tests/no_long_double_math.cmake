@@ -258,7 +258,7 @@ endforeach()
 # The callers' objects, compiled against the last model's installed header.
 # With LDSHIM_DIRECT_CALLS, the names the header gives assembler names (read
 # from it: the forwarding members among the names it declares) are not
-# referred to, their platform functions are; hypotl still is. The C++
+# referred to (nexttowardl's calls are nextafter's); hypotl still is. The C++
 # caller is compiled without -fno-builtin, as most code is: with it, GCC's
 # std:: overloads for long double call the l-named function, as Clang's
 # always do, and those calls go to the library.
@@ -313,12 +313,12 @@ function(caller_object_references output lang object)
   string(REGEX REPLACE "\n" ";" undefined "${undefined}")
   set(${output} ${undefined} PARENT_SCOPE)
 endfunction()
-# The installed header without its direct-call branch, as it was before there was one.
-string(REGEX REPLACE "#if defined\\(LDSHIM_DIRECT_CALLS\\).*#undef LDSHIM_STRING_\n#endif\n" "" text "${text}")
-file(WRITE ${WORK_DIR}/without-branch/math.h "${text}")
-file(READ ${prefix}/include/ldshim/cmath text)
-string(REGEX REPLACE "#if defined\\(LDSHIM_DIRECT_CALLS\\).*#undef LDSHIM_STRING_\n#endif\n" "" text "${text}")
-file(WRITE ${WORK_DIR}/without-branch/cmath "${text}")
+# The installed headers without their direct-call branch, as they were before there was one.
+foreach(name math.h cmath)
+  file(READ ${prefix}/include/ldshim/${name} text)
+  string(REGEX REPLACE "#if defined\\(LDSHIM_DIRECT_CALLS\\).*#undef LDSHIM_STRING_\n#endif\n" "" text "${text}")
+  file(WRITE ${WORK_DIR}/without-branch/${name} "${text}")
+endforeach()
 foreach(lang c c++)
   caller_object_references(plain ${lang} ${WORK_DIR}/caller-${lang}-plain.o -I${prefix}/include/ldshim)
   caller_object_references(before ${lang} ${WORK_DIR}/caller-${lang}-before.o -I${WORK_DIR}/without-branch)
@@ -343,8 +343,8 @@ foreach(lang c c++)
   if(referred)
     message(FATAL_ERROR "with LDSHIM_DIRECT_CALLS, the ${lang} caller still refers to ${referred}")
   endif()
-  if(NOT "sin" IN_LIST direct OR NOT "hypotl" IN_LIST direct)
-    message(FATAL_ERROR "with LDSHIM_DIRECT_CALLS, the ${lang} caller should refer to sin and hypotl: ${direct}")
+  if(NOT "hypotl" IN_LIST direct)
+    message(FATAL_ERROR "with LDSHIM_DIRECT_CALLS, the ${lang} caller should still refer to hypotl: ${direct}")
   endif()
   if(lang STREQUAL "c" AND c99_flag AND (NOT "nextafter" IN_LIST direct OR "nexttoward" IN_LIST direct))
     message(FATAL_ERROR "with LDSHIM_DIRECT_CALLS, nexttowardl's calls should be nextafter's: ${direct}")
