@@ -17,8 +17,12 @@
 # are built through the CMake package, pkg-config and by hand, and get the
 # platform's results from the library. Also: configure asks again when the
 # header changes, stops when there is no <math.h>, and the header stops a
-# caller compiled for another long double. On the real platform (this
-# build), the flags add no declarations and change no call's target.
+# caller compiled for another long double. Callers built with
+# LDSHIM_DIRECT_CALLS (ldshim::direct_calls, ldshim-direct-calls.pc) print
+# what the plain ones print, and their objects call the platform functions;
+# without it, the objects are those of a header without that branch. On the
+# real platform (this build), the flags add no declarations and change no
+# call's target.
 #
 # cmake -DWORK_DIR=... -DC_FLAGS=... -DCXX_FLAGS=... -DPKG_CONFIG=... -DNM=...
 #       -DLDSHIM_C99_FUNCTIONS=ON|OFF (as this build; the callers learn it
@@ -130,15 +134,19 @@ if(TOOLCHAIN_FILE)
   list(APPEND model_args -DLDSHIM_TARGET=${LDSHIM_TARGET} -DLDSHIM_COMPILER=${LDSHIM_COMPILER})
 endif()
 
-# ldshim's pkg-config flags from the ldshim.pc in `directory`, with
-# pkg-config's further arguments, in the sysroot given with SYSROOT.
+# ldshim's pkg-config flags from the ldshim.pc in `directory` (or those of
+# the PACKAGE given), with pkg-config's further arguments, in the sysroot
+# given with SYSROOT.
 function(pkg_config_flags output directory)
-  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "SYSROOT" "")
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "SYSROOT;PACKAGE" "")
+  if(NOT ARG_PACKAGE)
+    set(ARG_PACKAGE ldshim)
+  endif()
   set(environment PKG_CONFIG_PATH=${directory} PKG_CONFIG_LIBDIR=${directory})
   if(ARG_SYSROOT)
     list(APPEND environment PKG_CONFIG_SYSROOT_DIR=${ARG_SYSROOT})
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PKG_CONFIG} ${ARG_UNPARSED_ARGUMENTS} ldshim
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PKG_CONFIG} ${ARG_UNPARSED_ARGUMENTS} ${ARG_PACKAGE}
                   OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   separate_arguments(flags UNIX_COMMAND "${flags}")
   set(${output} ${flags} PARENT_SCOPE)
@@ -146,13 +154,22 @@ endfunction()
 
 # Builds caller.c and caller.cpp with the C and C++ compiler commands and the
 # flags given, as `name`-c and `name`-cpp, and runs them with `libdir` on the
-# loader's path.
+# loader's path; their output in c_output and cpp_output.
 function(build_and_run_callers name libdir c_compiler cxx_compiler)
   run(${c_compiler} -Werror=implicit-function-declaration -fno-builtin -I${SOURCE_DIR}/cmake ${c99_flag} ${fixture}/caller.c
       -o ${WORK_DIR}/${name}-c ${ARGN} -lm -ldl)
   run(${cxx_compiler} -fno-builtin -I${SOURCE_DIR}/cmake ${c99_flag} ${fixture}/caller.cpp -o ${WORK_DIR}/${name}-cpp ${ARGN} -lm -ldl)
-  run_on_target(ignored ${WORK_DIR}/${name}-c ${libdir})
-  run_on_target(ignored ${WORK_DIR}/${name}-cpp ${libdir})
+  run_on_target(c_output ${WORK_DIR}/${name}-c ${libdir})
+  run_on_target(cpp_output ${WORK_DIR}/${name}-cpp ${libdir})
+  set(c_output "${c_output}" PARENT_SCOPE)
+  set(cpp_output "${cpp_output}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless a caller built with LDSHIM_DIRECT_CALLS printed what the plain one did.
+function(expect_same_output what plain direct)
+  if(NOT plain STREQUAL direct)
+    message(FATAL_ERROR "${what} with LDSHIM_DIRECT_CALLS printed\n${direct}\nwhere the plain one printed\n${plain}")
+  endif()
 endfunction()
 
 foreach(model IN LISTS models)
@@ -204,8 +221,12 @@ foreach(model IN LISTS models)
   run(${CMAKE_COMMAND} -S ${fixture} -B ${callers} ${model_args} -DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/${model}.cmake
       -Dldshim_DIR=${prefix}/lib/cmake/ldshim)
   run(${CMAKE_COMMAND} --build ${callers})
-  run_on_target(ignored ${callers}/caller_c ${prefix}/lib)
-  run_on_target(ignored ${callers}/caller_cpp ${prefix}/lib)
+  run_on_target(plain_c_output ${callers}/caller_c ${prefix}/lib)
+  run_on_target(plain_cpp_output ${callers}/caller_cpp ${prefix}/lib)
+  run_on_target(direct_c_output ${callers}/caller_c_direct ${prefix}/lib)
+  run_on_target(direct_cpp_output ${callers}/caller_cpp_direct ${prefix}/lib)
+  expect_same_output("the C caller through ldshim::direct_calls" "${plain_c_output}" "${direct_c_output}")
+  expect_same_output("the C++ caller through ldshim::direct_calls" "${plain_cpp_output}" "${direct_cpp_output}")
 
   # Through pkg-config: in the sysroot, as pkgconf gives it and as
   # freedesktop's pkg-config 0.29 would (its rule, modelled: the sysroot
@@ -220,12 +241,118 @@ foreach(model IN LISTS models)
   else()
     pkg_config_flags(pc_flags ${prefix}/lib/pkgconfig --define-prefix --cflags --libs)
     build_and_run_callers(${model}-pkgconf ${prefix}/lib "${c_compiler}" "${cxx_compiler}" ${pc_flags})
+    pkg_config_flags(pc_flags ${prefix}/lib/pkgconfig --define-prefix --cflags --libs PACKAGE ldshim-direct-calls)
+    if(NOT "-DLDSHIM_DIRECT_CALLS" IN_LIST pc_flags)
+      message(FATAL_ERROR "ldshim-direct-calls.pc gives no -DLDSHIM_DIRECT_CALLS: ${pc_flags}")
+    endif()
+    build_and_run_callers(${model}-pkgconf-direct ${prefix}/lib "${c_compiler}" "${cxx_compiler}" ${pc_flags})
+    expect_same_output("the C caller through ldshim-direct-calls.pc" "${plain_c_output}" "${c_output}")
+    expect_same_output("the C++ caller through ldshim-direct-calls.pc" "${plain_cpp_output}" "${cpp_output}")
   endif()
 
   # By hand, as the README gives it.
   build_and_run_callers(${model}-by-hand ${prefix}/lib "${c_compiler}" "${cxx_compiler}" -I${prefix}/include/ldshim
                         -L${prefix}/lib -lldshim)
 endforeach()
+
+# The callers' objects, compiled against the last model's installed header.
+# With LDSHIM_DIRECT_CALLS, the names the header gives assembler names (read
+# from it: the forwarding members among the names it declares) are not
+# referred to (nexttowardl's calls are nextafter's); hypotl still is. The C++
+# caller is compiled without -fno-builtin, as most code is: with it, GCC's
+# std:: overloads for long double call the l-named function, as Clang's
+# always do, and those calls go to the library.
+set(header ${prefix}/include/ldshim/math.h)
+file(READ ${header} text)
+string(REGEX MATCHALL "\\([a-z0-9_]+\\)\\([^\n]*\\) __asm__\\(LDSHIM_LABEL \"[a-z0-9_]+\"\\)" labelled "${text}")
+set(labelled_names "")
+set(platform_names "")
+foreach(declaration IN LISTS labelled)
+  string(REGEX MATCH "^\\(([a-z0-9_]+)\\).*\"([a-z0-9_]+)\"" ignored "${declaration}")
+  list(APPEND labelled_names ${CMAKE_MATCH_1})
+  list(APPEND platform_names ${CMAKE_MATCH_2})
+endforeach()
+set(expected_labels sinl=sin modfl=modf)
+if(c99_flag)
+  list(APPEND expected_labels nexttowardl=nextafter lroundl=lround)
+endif()
+foreach(label IN LISTS expected_labels)
+  string(REPLACE "=" ";" label ${label})
+  list(GET label 0 name)
+  list(GET label 1 platform)
+  list(FIND labelled_names ${name} at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${header} gives ${name} no assembler name:\n${labelled}")
+  endif()
+  list(GET platform_names ${at} bound)
+  if(NOT bound STREQUAL platform)
+    message(FATAL_ERROR "${header} binds ${name} to ${bound}, not ${platform}")
+  endif()
+endforeach()
+foreach(name fabsl hypotl)
+  if(name IN_LIST labelled_names)
+    message(FATAL_ERROR "${header} gives ${name}, which the library computes, an assembler name")
+  endif()
+endforeach()
+execute_process(COMMAND ${c_compiler} -dM -E -xc - INPUT_FILE /dev/null OUTPUT_VARIABLE compiler_macros
+                COMMAND_ERROR_IS_FATAL ANY)
+set(is_clang FALSE)
+if(compiler_macros MATCHES "#define __clang__ ")
+  set(is_clang TRUE)
+endif()
+# The undefined names of caller.c (lang c) or caller.cpp (c++) compiled with
+# the flags given.
+function(caller_object_references output lang object)
+  if(lang STREQUAL "c")
+    run(${c_compiler} -fno-builtin -I${SOURCE_DIR}/cmake ${c99_flag} -c ${fixture}/caller.c -o ${object} ${ARGN})
+  else()
+    run(${cxx_compiler} -I${SOURCE_DIR}/cmake ${c99_flag} -c ${fixture}/caller.cpp -o ${object} ${ARGN})
+  endif()
+  execute_process(COMMAND ${NM} --undefined-only --format=just-symbols ${object} OUTPUT_VARIABLE undefined
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX REPLACE "\n" ";" undefined "${undefined}")
+  set(${output} ${undefined} PARENT_SCOPE)
+endfunction()
+# The installed headers without their direct-call branch, as they were before there was one.
+foreach(name math.h cmath)
+  file(READ ${prefix}/include/ldshim/${name} text)
+  string(REGEX REPLACE "#if defined\\(LDSHIM_DIRECT_CALLS\\).*#undef LDSHIM_STRING_\n#endif\n" "" text "${text}")
+  file(WRITE ${WORK_DIR}/without-branch/${name} "${text}")
+endforeach()
+foreach(lang c c++)
+  caller_object_references(plain ${lang} ${WORK_DIR}/caller-${lang}-plain.o -I${prefix}/include/ldshim)
+  caller_object_references(before ${lang} ${WORK_DIR}/caller-${lang}-before.o -I${WORK_DIR}/without-branch)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/caller-${lang}-plain.o
+                          ${WORK_DIR}/caller-${lang}-before.o RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "without LDSHIM_DIRECT_CALLS, the ${lang} caller's object differs from one compiled with a "
+                        "header that has no direct-call branch")
+  endif()
+  caller_object_references(direct ${lang} ${WORK_DIR}/caller-${lang}-direct.o -I${prefix}/include/ldshim
+                           -DLDSHIM_DIRECT_CALLS)
+  list(JOIN labelled_names "|" pattern)
+  set(referred ${direct})
+  list(FILTER referred INCLUDE REGEX "^(${pattern})$")
+  if(lang STREQUAL "c++" AND is_clang)
+    # Clang's std::sin(long double) calls sinl whatever its assembler name: the library's.
+    if(NOT "sinl" IN_LIST direct)
+      message(FATAL_ERROR "Clang's std::sin(long double) no longer calls sinl; the C++ caller refers to: ${direct}")
+    endif()
+    list(REMOVE_ITEM referred sinl powl)
+  endif()
+  if(referred)
+    message(FATAL_ERROR "with LDSHIM_DIRECT_CALLS, the ${lang} caller still refers to ${referred}")
+  endif()
+  if(NOT "hypotl" IN_LIST direct)
+    message(FATAL_ERROR "with LDSHIM_DIRECT_CALLS, the ${lang} caller should still refer to hypotl: ${direct}")
+  endif()
+  if(lang STREQUAL "c" AND c99_flag AND (NOT "nextafter" IN_LIST direct OR "nexttoward" IN_LIST direct))
+    message(FATAL_ERROR "with LDSHIM_DIRECT_CALLS, nexttowardl's calls should be nextafter's: ${direct}")
+  endif()
+endforeach()
+list(LENGTH labelled_names count)
+message(STATUS "with LDSHIM_DIRECT_CALLS the callers call the platform functions of ${count} names directly; "
+               "without it their objects are as before")
 
 # A caller compiled for the compiler's own long double, where that is not the
 # library's, is stopped by the header, which says what to add.
