@@ -48,6 +48,9 @@ else()
 endif()
 set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
+# The row's own flags (its ABI: long double, float ABI), which the project
+# stops without when a CMAKE_<LANG>_FLAGS given on the command line drops them.
+set(LDSHIM_TOOLCHAIN_FLAGS "${LDSHIM_ROW_FLAGS}")
 
 set(LDSHIM_TARGET_ROOT /usr/${triple} CACHE PATH "Target C library root (libraries and dynamic loader)")
 if(emulator)

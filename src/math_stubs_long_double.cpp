@@ -25,6 +25,26 @@
 
 #include <float.h>  // NOLINT(modernize-deprecated-headers): the compiler's own; <cfloat> is the C++ library's
 
+// The fast-math family changes hypotl's results (-fassociative-math turns
+// its halved sum into one that overflows, -ffinite-math-only drops its
+// infinities). The CMake build cancels these flags after the packager's; a
+// compile of this file by other means that has one on stops here, naming it.
+// The compilers announce each as a predefined macro (Clang only the first
+// two).
+#if defined(__FAST_MATH__)
+#error "ldshim: compiled with -ffast-math (or -Ofast); build without it, or through the CMake build"
+#elif defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
+#error "ldshim: compiled with -ffinite-math-only; build without it, or through the CMake build"
+#elif defined(__ASSOCIATIVE_MATH__)
+#error "ldshim: compiled with -fassociative-math (or -funsafe-math-optimizations); build without it"
+#elif defined(__RECIPROCAL_MATH__)
+#error "ldshim: compiled with -freciprocal-math (or -funsafe-math-optimizations); build without it"
+#elif defined(__NO_SIGNED_ZEROS__)
+#error "ldshim: compiled with -fno-signed-zeros (or -funsafe-math-optimizations); build without it"
+#elif defined(__NO_TRAPPING_MATH__)
+#error "ldshim: compiled with -fno-trapping-math (or -funsafe-math-optimizations); build without it"
+#endif
+
 extern "C" {
 
 double acos(double) noexcept;
@@ -212,7 +232,22 @@ __asm__(".gnu_attribute 4, 9");
 extern "C" {
 
 #if !defined(LDSHIM_ONE_MEMBER) || defined(LDSHIM_MEMBER_fabsl)
-long double fabsl(long double x) noexcept {
+// GCC's 32-bit PowerPC back end lays frames out differently whenever the
+// stack protector is on for the file (-fstack-protector-strong, as the
+// distributions build), and then gives even fabsl, which has nothing to
+// protect, a 16-byte frame. The no_stack_protector attribute keeps that
+// layout; turning the option off for fabsl alone (the optimize attribute)
+// does not. The protector stays on for the rest (modfl's local is what it
+// protects).
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): an attribute, by compiler
+#if defined(__powerpc__) && !defined(__powerpc64__) && !defined(__clang__) && \
+    (defined(__SSP__) || defined(__SSP_STRONG__) || defined(__SSP_ALL__) || defined(__SSP_EXPLICIT__))
+#define LDSHIM_NO_STACK_PROTECTOR __attribute__((optimize("no-stack-protector")))
+#else
+#define LDSHIM_NO_STACK_PROTECTOR
+#endif
+// NOLINTEND(cppcoreguidelines-macro-usage)
+LDSHIM_NO_STACK_PROTECTOR long double fabsl(long double x) noexcept {
   // GCC's builtin is the sign-bit operation itself (fabs on PowerPC and x87,
   // a mask on SSE): no rounding, no exception, and a signalling NaN keeps its
   // payload. It is expanded inline even under -fno-builtin.

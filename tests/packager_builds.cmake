@@ -18,7 +18,18 @@
 #       -DLDSHIM_PYTHON=... -DLDSHIM_CHECK_READELF=... -DLDSHIM_CHECK_NM=... -DLDSHIM_CHECK_OBJDUMP=...
 #       -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF -DEXTRA_FLAGS=...
 #       -DLDSHIM_C99_FUNCTIONS=ON|OFF (as this build)
+#       [-DFAST_MATH=ON -DBUILD_TYPE=... -DOBJCOPY=... -DTEST_FLAGS=... [-DROW_FLAGS=...]]
 #       and the target's arguments (see target_script.cmake) -P packager_builds.cmake
+#
+# With FAST_MATH, one build more: this build's own (its BUILD_TYPE, no
+# packager's flags) with the whole fast-math family in CFLAGS, CXXFLAGS and
+# LDFLAGS. Its libraries must be this build's, byte for byte, once the debug
+# information (whose producer string names the flags) and the build ID are
+# stripped with OBJCOPY: the same code, and no crtfastmath.o. A program
+# that loads the library must then keep subnormal results (its arithmetic in
+# SSE on 32-bit x86, the row's TEST_FLAGS, where crtfastmath.o would flush them). And
+# where the toolchain gives the row's flags (ROW_FLAGS), a CMAKE_CXX_FLAGS
+# without them must stop configure, naming one.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -99,3 +110,65 @@ foreach(distribution debian ubuntu fedora yocto)
     run_on_target(ignored ${BUILD_DIR}/tests/${test} ${build})
   endforeach()
 endforeach()
+
+if(NOT FAST_MATH)
+  return()
+endif()
+
+message("=== fast-math ===")
+set(fast_math "-Ofast -ffast-math -funsafe-math-optimizations -ffinite-math-only -fassociative-math -freciprocal-math -fno-signed-zeros -fno-trapping-math -fno-math-errno")
+set(build ${WORK_DIR}/fast-math)
+run(${CMAKE_COMMAND} -E env "CFLAGS=${fast_math} ${EXTRA_FLAGS}" "CXXFLAGS=${fast_math} ${EXTRA_FLAGS}" "LDFLAGS=${fast_math}"
+    ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+    -DLDSHIM_BUILD_TESTS=OFF -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
+run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
+foreach(file libldshim.so.1.0.0 libldshim.a)
+  foreach(tree BUILD_DIR build)
+    run(${OBJCOPY} --strip-debug --remove-section .note.gnu.build-id ${${tree}}/${file} ${WORK_DIR}/${tree}-${file})
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/BUILD_DIR-${file} ${WORK_DIR}/build-${file}
+                  RESULT_VARIABLE different)
+  if(different)
+    message(FATAL_ERROR "${file} built with ${fast_math} differs from this build's")
+  endif()
+  message("${file} built with ${fast_math}: this build's, but for the debug information and the build ID")
+endforeach()
+
+file(WRITE ${WORK_DIR}/keeps_subnormals.c [=[
+#include <stdio.h>
+long double sinl(long double);
+volatile long double zero = 0;
+volatile double smallest_normal = 0x1p-1022, half = 0.5;
+int main(void) {
+  if (sinl(zero) != 0) { /* through the library, which the loader must load */
+    return 2;
+  }
+  if (smallest_normal * half == 0) {
+    puts("0x1p-1022 * 0.5 is 0: loading the library turned flush-to-zero on");
+    return 1;
+  }
+  puts("0x1p-1022 * 0.5 is subnormal");
+  return 0;
+}
+]=])
+separate_arguments(program_flags UNIX_COMMAND "${EXTRA_FLAGS} ${TEST_FLAGS}")
+run(${target_c_compiler} ${program_flags} ${WORK_DIR}/keeps_subnormals.c -o ${WORK_DIR}/keeps_subnormals
+    -L${build} -lldshim -lm)
+run_on_target(trace ${WORK_DIR}/keeps_subnormals ${build} LD_TRACE_LOADED_OBJECTS=1)
+if(NOT trace MATCHES "libldshim\\.so\\.1 => ${build}/libldshim\\.so\\.1")
+  message(FATAL_ERROR "the loader did not take ${build}/libldshim.so.1")
+endif()
+run_on_target(ignored ${WORK_DIR}/keeps_subnormals ${build})
+
+if(ROW_FLAGS)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/without-row-flags ${target_configure_args}
+                          -DCMAKE_C_FLAGS=-O2 -DCMAKE_CXX_FLAGS=-O2 -DLDSHIM_BUILD_TESTS=OFF
+                  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  string(REGEX REPLACE "[ \n]+" " " output "${output}")
+  separate_arguments(row_flags UNIX_COMMAND "${ROW_FLAGS}")
+  list(GET row_flags 0 first)
+  if(status EQUAL 0 OR NOT output MATCHES "lacks ${first}")
+    message(FATAL_ERROR "configure with CMAKE_CXX_FLAGS=-O2 did not stop naming ${first}, of the row's ${ROW_FLAGS}:\n${output}")
+  endif()
+  message("configure with CMAKE_CXX_FLAGS=-O2 stopped, naming ${first}")
+endif()

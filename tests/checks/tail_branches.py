@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that each forwarding member of the built shared library is a
-frameless tail call of its platform function, and that fabsl makes no call.
+frameless tail call of its platform function, and that fabsl makes no call
+and has no frame.
 
   tail_branches.py --build BUILD --objdump OBJDUMP [--readelf READELF] LIBRARY
 
@@ -53,17 +54,27 @@ def tail_call_problem(library, name, frames, unwind):
     last = len(code) - (2 if len(code) >= 2 and isa.delayed.match(code[-2][1]) else 1)
     if addresses.index(found[0].at) != last:
         return f"calls {platform} and returns itself: not a tail call"
+    if problem := frame_problem(library, code, frames):
+        return problem
+    if library.isa == "powerpc":
+        return ppc32_unwind_problem(code, frames)
+    if library.isa == "hppa":
+        return hppa_unwind_problem(code, unwind)
+    return None
+
+
+def frame_problem(library, code, frames):
+    """None if the function whose instructions are `code` keeps its entry's
+    CFA rule throughout (in every FDE that describes it) and, on 32-bit
+    PowerPC, stores nothing; else what is wrong."""
+    isa = ISAS[library.isa]
     for rows in frames.get(code[0][0], []):
         moved = next(((at, cfa) for at, cfa, _ in rows if cfa != isa.entry_cfa), None)
         if moved:
             return f"at 0x{moved[0]:x} the CFA rule is {cfa_text(moved[1])}, not {cfa_text(isa.entry_cfa)}:" \
                 " a stack frame"
-    if library.isa == "powerpc":
-        if any(re.match(r"st\w*\s", text) for _, text in code):
-            return "stores (a stack frame or a spill)"
-        return ppc32_unwind_problem(code, frames)
-    if library.isa == "hppa":
-        return hppa_unwind_problem(code, unwind)
+    if library.isa == "powerpc" and any(re.match(r"st\w*\s", text) for _, text in code):
+        return "stores (a stack frame or a spill)"
     return None
 
 
@@ -157,9 +168,13 @@ def check_tail_branches(objdump, readelf, path):
         elif problem := tail_call_problem(library, name, frames, unwind):
             errors.append(f"{name}: {problem}: " + "; ".join(text for _, text in body(library, name)))
     # fabsl is the compiler's inline sign-bit operation; a call here would
-    # be a call of fabsl itself (or of the platform's fabs).
-    if "fabsl" in library.functions and calls(library, "fabsl"):
-        errors.append("fabsl: makes a call: " + "; ".join(text for _, text in library.code("fabsl")))
+    # be a call of fabsl itself (or of the platform's fabs). It needs no
+    # frame either, whatever the hardening flags.
+    if "fabsl" in library.functions:
+        code = body(library, "fabsl")
+        problem = "makes a call" if calls(library, "fabsl") else frame_problem(library, code, frames)
+        if problem:
+            errors.append(f"fabsl: {problem}: " + "; ".join(text for _, text in code))
     if library.isa == "powerpc":
         for name in entry_points.ENTRY_POINTS:
             for callee in ppc32_stub_calls_without_r30(library.code(name) if name in library.functions else []):
@@ -169,7 +184,7 @@ def check_tail_branches(objdump, readelf, path):
         print(error, file=sys.stderr)
     if not errors:
         print(f"{library.isa}: {len(entry_points.TAIL_CALLS)} forwarding members are each a frameless tail call of the platform"
-              " function; fabsl makes no call")
+              " function; fabsl makes no call and has no frame")
     return 1 if errors else 0
 
 

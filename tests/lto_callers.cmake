@@ -1,0 +1,65 @@
+# A caller built with link-time optimisation binds every member to the
+# library. It links as ldshim.pc tells it (its Libs, with libdir this
+# build's directory), with GNU ld: each entry point the caller refers to
+# must be name@LDSHIM_1 (or @LDSHIM_C99_1) in its dynamic symbols, and the
+# program must load the library. It then links the caller with a bare
+# `-lldshim -lm` too, and only reports the names GNU ld binds elsewhere
+# there (see docs/toolchain-defects.md).
+#
+# cmake -DWORK_DIR=... -DCALLER=<C source referring to every entry point>
+#       -DENTRY_POINTS=<names> -DC99_ENTRY_POINTS=<names> -DPC_FILE=<the build tree's ldshim.pc>
+#       -DPKG_CONFIG=... -DREADELF=... -DC_FLAGS=... and the target's arguments
+#       (see target_script.cmake) -P lto_callers.cmake
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
+
+get_filename_component(pc_dir ${PC_FILE} DIRECTORY)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc_dir} PKG_CONFIG_LIBDIR=${pc_dir}
+                        ${PKG_CONFIG} --define-variable=libdir=${BUILD_DIR} --libs ldshim
+                OUTPUT_VARIABLE pc_libs OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+separate_arguments(pc_libs UNIX_COMMAND "${pc_libs}")
+
+# The names among ENTRY_POINTS that `program` binds to another version than
+# the library's.
+function(misbound output program)
+  execute_process(COMMAND ${READELF} --dyn-syms --wide ${program} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  set(wrong "")
+  foreach(name IN LISTS ENTRY_POINTS)
+    set(version LDSHIM_1)
+    if(name IN_LIST C99_ENTRY_POINTS)
+      set(version LDSHIM_C99_1)
+    endif()
+    if(NOT symbols MATCHES " UND ${name}@${version} ")
+      string(REGEX MATCH " UND ${name}(@[^ \n]*)?" found "${symbols}")
+      string(REPLACE " UND " "" found "${found}")
+      if(NOT found)
+        set(found "${name} (not referred to)")
+      endif()
+      list(APPEND wrong "${found}")
+    endif()
+  endforeach()
+  set(${output} ${wrong} PARENT_SCOPE)
+endfunction()
+
+set(program ${WORK_DIR}/lto_caller)
+run(${target_c_compiler} -O2 -flto -fuse-ld=bfd ${CALLER} -o ${program} ${pc_libs} -lm)
+misbound(wrong ${program})
+if(wrong)
+  list(JOIN wrong ", " wrong)
+  message(FATAL_ERROR "an LTO caller linked with ldshim.pc's flags binds some members elsewhere: ${wrong}")
+endif()
+run_on_target(ignored ${program} ${BUILD_DIR})
+list(LENGTH ENTRY_POINTS count)
+message("an LTO caller linked with ldshim.pc's flags binds all ${count} members to the library")
+
+run(${target_c_compiler} -O2 -flto -fuse-ld=bfd ${CALLER} -o ${program}-bare -L${BUILD_DIR} -lldshim -lm)
+misbound(wrong ${program}-bare)
+if(wrong)
+  list(JOIN wrong ", " wrong)
+  message("linked with a bare -lldshim -lm, GNU ld binds elsewhere: ${wrong}")
+else()
+  message("linked with a bare -lldshim -lm, GNU ld binds every member to the library: its defect is fixed")
+endif()
