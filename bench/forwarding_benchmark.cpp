@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each entry point against a direct call of the platform function on the
 // same inputs, and hypotl against the platform's hypot. After the usual
 // Google Benchmark output, prints a Markdown table of the per-call times and

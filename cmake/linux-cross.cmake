@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The cross toolchain for every 32-bit Linux target this project is built and
 # tested for: Debian's cross compilers, the target's C library under
 # /usr/<triple>, and the tests run under qemu-user. Pick the target with

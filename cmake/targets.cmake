@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The targets this project is built and tested for, one row each, keyed by
 # its preset's name: every fact about a target stands in its row, and
 # everything else takes it from here. CMake is the one reader of the table:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long-double math entry points for C libraries that only provide the
 // double-precision functions.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A porter's bare-metal build: tests/toolchains/arm-none-eabi-gcc.cmake
 # (a Generic system, newlib, no C++ library) and a plain configure line,
 # with C99's other functions. The platform has no shared libraries, so the

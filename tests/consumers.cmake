@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds and runs the example consumer (examples/consumer) the ways a user
 # would use the library:
 #   MODE=installed   against an install in a fresh prefix: through the CMake

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Differential comparison of the entry points with the platform: for each
 // input, the library's result bits, errno and exception flags against the
 // platform function's on the argument converted to double (exactly, where

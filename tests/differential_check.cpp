@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compares every entry point with the platform at scale, in all four IEEE
 // rounding modes: result bits, exception flags and errno of each forwarding
 // member against its platform function, and hypotl against the model of its

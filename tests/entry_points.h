@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Declarations of the library's entry points for test programs, under names
 // of their own in namespace `lib`, bound by assembler label to the exported
 // symbols. On targets where long double is binary64 the C library's math

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Helpers for tests that compare long-double results bit for bit, in either
 // long-double format: binary64 (the target, -mlong-double-64) or x87 80-bit.
 // Nothing here prints a long double through iostream or printf, whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each forwarding entry point, run against the recording stand-in for the
 // platform's math library: exactly one call, of the right function, with the
 // caller's arguments in order and unchanged, and the platform's result, errno

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // A model of hypotl's steps and mends, written independently of the library:
 // magnitudes by sign test, the platform's sqrt on the argument rounded to
 // double (as sqrtl forwards), and a scaling by a quarter, not a half, for

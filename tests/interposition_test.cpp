@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that defines its own fabsl, sqrtl and sin: hypotl, which reaches
 // fabsl and sqrtl through their exported names, must use these, and sinl,
 // whose call of sin is bound by name at load time, must call the program's

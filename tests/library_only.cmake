@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The library built as a package build builds it (Buildroot's, say): a plain
 # configure with the tests off by CTest's BUILD_TESTING=OFF, as packagers turn them
 # off, a build and an install into a staging root.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // GoogleTest assertions on long doubles that print them as the hex of their
 // bytes: GoogleTest's own would print them through iostream, whose long
 // double on the PowerPC target is not the format these tests are built with.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A caller built with link-time optimisation binds every member to the
 # library. It links as ldshim.pc tells it (its Libs, with libdir this
 # build's directory), with GNU ld: each entry point the caller refers to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fabsl and hypotl, the two entry points the library computes itself.
 #include <gtest/gtest.h>
 #include <math.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes a copy of a 32-bit PowerPC shared library in which the ISA 3.0 forms
 of mffs (mffsce, mffscdrn, mffscdrni, mffscrn, mffscrni, mffsl) are replaced
 by plain mffs with the same target register and record bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program built for binary64 long double, linked with libldshim ahead of
 // the platform's libm, that also holds a library built for the platform's
 // wider long double. That library's calls of powl and sinl must reach the C

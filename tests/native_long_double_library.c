@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Another library of the same process, built for the platform's own long
    double (wider than double): its long-double calls are the C library's, by
    the versioned names it was linked against. A process that also holds

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The library on a platform whose C library has no long-double math, as the
 # library is meant for, reached the way real toolchains reach their C
 # library's headers. The platform's <math.h> is no_long_double_math/include

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the library the way distributions build packages: a plain configure
 # with -DCMAKE_BUILD_TYPE=None and the distribution's flags in CFLAGS,
 # CXXFLAGS and LDFLAGS (CPPFLAGS appended to both, as Debian's tooling does),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The library configured with the configure lines of Buildroot's and Yocto's
 # CMake packages as they stand (with this build's toolchain), for a shared
 # system and a static-only one (-DBUILD_SHARED_LIBS=OFF), built, installed

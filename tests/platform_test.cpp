@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry points against the real platform math library: the worked
 // examples, domain errors, and bit-for-bit equality with the platform
 // function (for the argument rounded to double, where long double is wider)

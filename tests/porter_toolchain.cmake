@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the library the way a porter's own configure line does: a bare
 # toolchain file from tests/toolchains/ and no build type, for TRIPLE, one of
 # the targets of cmake/targets.cmake. Each build is told the ELF header

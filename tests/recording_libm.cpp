@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deliberately does not include <math.h>: the definitions below stand in for
 // the platform's own.
 #include "recording_libm.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // A test-only stand-in for the platform's math library. It defines the
 // twenty-one double functions that the library forwards to, those the rest of
 // C99's long-double functions forward to (nextafter and nexttoward both), and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The static archive linked as a C library's archive is: one member per entry
 # point, so that
 #  - a program takes only the members it calls, and each brings only its own

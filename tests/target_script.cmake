@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the test scripts that build and run programs for this build's target
 # share (consumers.cmake, packager_builds.cmake, static_archive.cmake and the
 # others), from the arguments tests/CMakeLists.txt gives every such script:

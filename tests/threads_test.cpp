@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every entry point called from many threads at once: each call must give
 // what the same call gave on one thread, errno and flags included (both are
 // the calling thread's own).

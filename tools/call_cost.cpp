@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls one function N times, for counting the instructions a call costs
 // under an emulator (tools/count_call_cost.py): an entry point of the
 // library, the platform function it forwards to called directly, or, where

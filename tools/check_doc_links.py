@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks that README.md and docs/*.md name only what exists:
 
 - every relative link resolves: the file exists and, for a #fragment, the

@@ -19,7 +19,8 @@ Left out, as they cannot carry a comment or are not written by hand:
 LICENSE itself, JSON (CMakePresets.json), the documents (*.md), and the
 stored ABIs (abi/*.abi, abidw's output, rewritten by tools/record_abi.sh);
 and the templates of the installed package files (ldshim.pc.in,
-ldshimConfig.cmake.in), which install what they did before.
+ldshim-direct-calls.pc.in, ldshimConfig.cmake.in), which a package's
+metadata (its license field) covers.
 A tracked file of any other kind fails, so that a new kind gets a rule.
 
   tools/check_spdx.py           prints each file that lacks the line; fails if any
@@ -41,7 +42,7 @@ BY_SUFFIX = [
     (".cpp", SLASHES),
     (".h.in", C_COMMENT), (".map.in", C_COMMENT), (".c", C_COMMENT), (".h", C_COMMENT), (".def", C_COMMENT),
 ]
-EXEMPT_NAMES = {"LICENSE", "ldshim.pc.in", "ldshimConfig.cmake.in"}
+EXEMPT_NAMES = {"LICENSE", "ldshim.pc.in", "ldshim-direct-calls.pc.in", "ldshimConfig.cmake.in"}
 EXEMPT_SUFFIXES = (".json", ".md")
 EXEMPT_DIRECTORIES = ("abi/",)
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Counts, under qemu-user, the instructions a call of an entry point adds
 to a direct call of its platform function: a deterministic cost measure
 where wall time under emulation means nothing.

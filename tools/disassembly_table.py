@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints a Markdown table of each entry point's instruction count and stack
 frame in built shared libraries, one column per target, and the calls the
 first makes (see docs/performance.md), read as tail_branches reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accuracy of hypotl against MPFR's correctly rounded hypotenuse, side by
 // side with the platform's hypot, in binary64 (the target's long double).
 // A measuring tool, not a test: it prints two Markdown tables, the errors

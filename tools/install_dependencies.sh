@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building and testing need on a fresh Debian 12 machine: the
 # one package list, used by .ci/run and by hand. Run as root
 # (in a root shell, or with sudo).

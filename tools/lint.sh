@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Static analysis of the library source: clang-tidy (with .clang-tidy) in the
 # configurations of the default and binary64 presets, which take the two
 # long-double branches of the source, and cppcheck (in every configuration:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the host presets and every cross target; runs the benchmark in the
 # binary64 and default presets; then, for the cross targets, prints the
 # per-member instruction table read from each library's disassembly and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The test command: configures, builds and tests every workflow preset of
 # CMakePresets.json (derived from the target table in cmake/targets.cmake:
 # the host as it is and with binary64 long double, every 32-bit target, the

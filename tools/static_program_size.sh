@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the static archive adds to a program: the text size (code and
 # read-only data, `size -B`) of a fully static program that prints sinl(argc),
 # linked with the archive ahead of libm, against the same program printing

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The target table (cmake/targets.cmake), as CMake reads it, for the scripts.
 
   targets.py presets          writes CMakePresets.json, derived from the table

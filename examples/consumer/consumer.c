@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A program that uses ldshim: calls several of its functions and checks the
  * results. Exits 0 if all are right.
  *

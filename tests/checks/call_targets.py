@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks, in the built shared library, which function each member calls.
 
   call_targets.py --build BUILD --objdump OBJDUMP [--sanitized] [--verbose] LIBRARY

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """How each ISA calls, read in one place: which instructions leave a function
 and where to, for the checks tail_branches and call_targets and the tools.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The command lines of the checks that read the built files, for
 # tests/CMakeLists.txt, which registers them as the tests exported_symbols,
 # tail_branches, call_targets and sh4_conditional_branches (each test named

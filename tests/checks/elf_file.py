@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the checks read from a built ELF file through pyelftools, in the form
 they compare: the target's ISA, the functions the symbol table defines, the
 relocations the dynamic loader applies and the words it fills by name, the

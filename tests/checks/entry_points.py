@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What a build built, read from the file the build writes,
 <build directory>/ldshim_build.json (CMakeLists.txt, ldshim_write_build_facts):
 each entry point in the order the source defines it, its platform function

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the interface of the built library from its files.
 
 The shared library's dynamic symbol table must define exactly the library's

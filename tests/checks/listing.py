@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The one reader of a built library's machine code: objdump's disassembly,
 with each function's extent, the words the loader fills by name, the dynamic
 tags and the file's own bytes from pyelftools (elf_file)."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Finds SuperH conditional branches that test a T bit nothing has set.
 
   sh4_conditional_branches.py --objdump OBJDUMP LIBRARY

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks that each forwarding member of the built shared library is a
 frameless tail call of its platform function, and that fabsl makes no call
 and has no frame.

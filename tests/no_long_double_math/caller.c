@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A caller on a platform whose <math.h> declares none of the long-double
    functions: it includes <math.h> (as C++, caller.cpp, <cmath> alone) and
    calls them, as portable code does, and is compiled with

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Calls hypotl alone: linked with the static archive, it must take the
    archive's hypotl member and the fabsl and sqrtl members it calls by name,
    and with them only the platform's sqrt. */

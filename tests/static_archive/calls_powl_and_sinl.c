@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Calls powl and sinl, linked with ldshim's archive and another that defines
    powl alone: powl comes from whichever archive the link line names first,
    sinl from ldshim's. Exits 0 if powl(2, 3) is the value EXPECTED_POWL names

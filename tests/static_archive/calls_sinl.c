@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Calls sinl alone: linked with the static archive, it must take only the
    archive's sinl member, and with it only the platform's sin. */
 #include <stdio.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A porter's bare-metal toolchain file: Arm's bare-metal GCC with newlib, as
 # Debian packages them (gcc-arm-none-eabi, libnewlib-arm-none-eabi), and no
 # C++ library. The Generic system has no shared libraries.

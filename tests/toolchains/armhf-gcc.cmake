@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A porter's own toolchain file, as plain as they come: the compilers and the
 # processor, no emulator, flags or anything else of this project's.
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A porter's own toolchain file for big-endian MIPS that names its emulator:
 # the compilers, the processor, where the target's C library is and
 # qemu-user to run the target's programs, nothing of this project's.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A porter's own toolchain file for Clang, as plain as they come: Clang for
 # the triple (its driver finds Debian's cross GCC installation and the
 # target's C library under /usr/<triple>), the processor and the long-double

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Stands in for the <math.h> of a C library built without long-double math
    (uClibc-ng so configured, say): the platform's own header, with every one
    of the long-double functions this library supplies renamed out of the way
