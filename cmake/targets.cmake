@@ -141,8 +141,8 @@ ldshim_target(ppc32
   PROCESSOR powerpc
   EMULATOR qemu-ppc
   FLAGS -mlong-double-64 -mhard-float
-  # Debian's GCC for 32-bit PowerPC uses the secure PLT; Clang's default is
-  # the BSS PLT. -mlongcall: see the library's flags in CMakeLists.txt.
+  # What the library asks for itself under Clang, for the test programs too
+  # (docs/targets.md, "Building with Clang").
   CLANG_FLAGS -msecure-plt -mlongcall
   ELF ELFCLASS32 ELFDATA2MSB EM_PPC "Tag_GNU_Power_ABI_FP=hard float" "Tag_GNU_Power_ABI_FP=64-bit long double"
   PACKAGES g++-powerpc-linux-gnu

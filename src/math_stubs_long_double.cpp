@@ -146,16 +146,15 @@ LDSHIM_BINARY64_ARITHMETIC long double scaled_hypot(long double x, long double y
 //
 // On 32-bit PowerPC with binary64 long double (passed and returned as a
 // double, so a member has nothing to convert) the member is written in
-// assembly. There, a compiled call through the secure PLT needs the GOT
-// pointer in r30, which is callee-saved, so GCC gives every member a stack
-// frame, a real call and a second return (14 instructions). The sequence
-// below is a frameless tail call instead: it keeps the return address in r0
-// while it reads the program counter, loads the platform function's address
-// from a word of its own that the dynamic loader relocates by name at load
-// time (R_PPC_ADDR32 in .data.rel.ro, read-only once relocated), and branches
-// there through the count register. The argument and result registers are
-// never touched. The CFI tells unwinders where the return address is at
-// every instruction.
+// assembly: GCC gives a compiled member a frame and a real call, to keep r30
+// for the secure PLT's stub (docs/performance.md, "ppc32: a frameless tail
+// call"). The sequence below is a frameless tail call instead: it keeps the
+// return address in r0 while it reads the program counter, loads the platform
+// function's address from a word of its own that the dynamic loader relocates
+// by name at load time (R_PPC_ADDR32 in .data.rel.ro, read-only once
+// relocated), and branches there through the count register. The argument
+// and result registers are never touched. The CFI tells unwinders where the
+// return address is at every instruction.
 //
 // On 32-bit PA-RISC with binary64 long double the member is one branch to
 // the platform function. GCC makes sibling calls there only to functions

@@ -33,7 +33,7 @@ struct Forwarded {
   long long exponent = 0;          // the exponent it passes, if any
 };
 
-// nexttowardl's platform function (see cmake/c99_entry_points.def).
+// nexttowardl's platform function (why: docs/behaviour.md).
 constexpr const char *kNexttowardPlatform = test::kLongDoubleIsBinary64 ? "nextafter" : "nexttoward";
 
 const Forwarded kForwarded[] = {
