@@ -88,6 +88,14 @@
 #                 the target's compiler can delete the test before a
 #                 conditional branch (docs/toolchain-defects.md): the
 #                 sh4_conditional_branches test checks the library's code
+#     fast_math_build
+#                 packager_builds builds the library once more with the whole
+#                 fast-math family in the flags: its code must be the plain
+#                 build's, and a program that loads it keep subnormals (no
+#                 crtfastmath.o). Where that object's constructor would flush
+#                 them in hardware a program here runs on (x86's SSE), and on
+#                 the main target; elsewhere the link line's flags that keep
+#                 it out are the same
 #     no_clang_packager_builds
 #                 no packager_builds test with Clang: the distribution's LTO
 #                 flags go through LLVM's gold plugin there, and GNU ld 2.40
@@ -134,7 +142,7 @@ ldshim_target(binary64
   ELF ELFCLASS64 ELFDATA2LSB EM_X86_64
   PACKAGES g++
   NATIVE -mlong-double-80
-  TRAITS tail_calls main clang
+  TRAITS tail_calls main clang fast_math_build
   TITLE "Host with -mlong-double-64 (binary64 long double, as on the target)")
 ldshim_target(ppc32
   TRIPLE powerpc-linux-gnu
@@ -147,7 +155,7 @@ ldshim_target(ppc32
   ELF ELFCLASS32 ELFDATA2MSB EM_PPC "Tag_GNU_Power_ABI_FP=hard float" "Tag_GNU_Power_ABI_FP=64-bit long double"
   PACKAGES g++-powerpc-linux-gnu
   NATIVE -mlong-double-128
-  TRAITS tail_calls main clang pre_power9_libm
+  TRAITS tail_calls main clang pre_power9_libm fast_math_build
   TITLE "32-bit big-endian PowerPC, hard float, cross-built, tests under qemu-ppc")
 ldshim_target(ppc32-g3
   TRIPLE powerpc-linux-gnu
@@ -246,7 +254,7 @@ ldshim_target(i686
   # whenever the program also calls scalbln (docs/toolchain-defects.md).
   TEST_FLAGS -msse2 -mfpmath=sse
   TEST_LINK_FLAGS -fuse-ld=gold
-  TRAITS tail_calls target_libraries_first
+  TRAITS tail_calls target_libraries_first fast_math_build
   TITLE "32-bit x86 with binary64 long double (Android's x86 format), x87 floating point, tests under qemu-i386")
 
 # ldshim_target_row(<preset>) sets, in the caller's scope, LDSHIM_ROW_PRESET
