@@ -13,7 +13,7 @@
 # target's compiler does not have (x86 only) are left out on other targets
 # (told by the compiler's target triple, whatever the toolchain file calls
 # the processor),
-# as are Fedora's -specs files, which this machine lacks.
+# as are Fedora's -specs= options, whose files this machine lacks.
 #
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_DIR=... -DTARGET_TRIPLE=<the compiler's target>
 #       -DLDSHIM_PYTHON=... -DLDSHIM_CHECK_READELF=... -DLDSHIM_CHECK_NM=... -DLDSHIM_CHECK_OBJDUMP=...
