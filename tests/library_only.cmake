@@ -56,8 +56,8 @@ message(STATUS "compiled ${count} files, all the library's source, with no stand
 file(GLOB_RECURSE installed RELATIVE ${staging}/usr ${staging}/usr/*)
 list(SORT installed)
 foreach(file IN LISTS installed)
-  if(NOT file MATCHES "^lib(/[a-z0-9_-]+)?/(libldshim\.(so(\.[0-9.]+)?|a)|cmake/ldshim/ldshim[A-Za-z-]*\.cmake|pkgconfig/ldshim(-direct-calls)?\.pc)$"
-     AND NOT file MATCHES "^include/ldshim/(math\.h|cmath)$" AND NOT file STREQUAL "share/doc/ldshim/LICENSE")
+  if(NOT file MATCHES "^lib(/[a-z0-9_-]+)?/(libldshim\\.(so(\\.[0-9.]+)?|a)|cmake/ldshim/ldshim[A-Za-z-]*\\.cmake|pkgconfig/ldshim(-direct-calls)?\\.pc)$"
+     AND NOT file MATCHES "^include/ldshim/(math\\.h|cmath)$" AND NOT file STREQUAL "share/doc/ldshim/LICENSE")
     message(FATAL_ERROR "a library-only install installs ${file}")
   endif()
 endforeach()
