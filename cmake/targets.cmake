@@ -78,7 +78,7 @@
 #                 the target's libm uses ISA 3.0 forms of mffs, which
 #                 pre-POWER9 processors execute as plain mffs but qemu-ppc
 #                 rejects: the test programs run against a copy rewritten to
-#                 plain mffs (tests/make_pre_power9_libm.py)
+#                 plain mffs (tests/programs/make_pre_power9_libm.py)
 #     target_libraries_first
 #                 the host's loader cache names the host's own libraries of
 #                 this target's kind (Debian's 32-bit x86 multilib), which the

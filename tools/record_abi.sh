@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Records the released ABI that the test abi holds every build to
-# (abi/<key>.abi; see tests/abi.cmake), for a release that means to change
+# (abi/<key>.abi; see tests/checks/abi.cmake), for a release that means to change
 # it. Configures each preset given (by default every workflow preset) with
 # LDSHIM_C99_FUNCTIONS off and on, in build/abi-record/, builds only the
 # shared library and writes its ABI (the target abi_current), then copies

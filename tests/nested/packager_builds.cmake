@@ -36,7 +36,7 @@ cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/checks/commands.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../checks/commands.cmake)
 
 # Debian: what dpkg-buildflags gives a package that asks for LTO and every
 # hardening feature, for the target's Debian architecture (from its triple;

@@ -88,7 +88,7 @@ if(MODE STREQUAL "installed")
 elseif(MODE STREQUAL "subproject")
   foreach(vendor add_subdirectory FetchContent)
     set(build ${WORK_DIR}/${vendor})
-    run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/subproject -B ${build} ${target_configure_args}
+    run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/nested/subproject -B ${build} ${target_configure_args}
         -DLDSHIM_SOURCE_DIR=${SOURCE_DIR} -DVENDOR=${vendor})
     run(${CMAKE_COMMAND} --build ${build})
     # The parent's default build is the library and the consumer, nothing of

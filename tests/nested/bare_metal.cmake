@@ -82,7 +82,7 @@ run(${c_compiler} ${c_flags} -shared -nostdlib -o ${members_object}
 set(LDSHIM_CHECK_OBJDUMP ${nested_CMAKE_OBJDUMP})
 set(LDSHIM_CHECK_READELF ${nested_CMAKE_READELF})
 set(LDSHIM_CHECK_BUILD ${build})  # what it built: its ldshim_build.json
-include(${CMAKE_CURRENT_LIST_DIR}/checks/commands.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../checks/commands.cmake)
 ldshim_tail_branches_check(command ${members_object})
 run(${command})
 ldshim_call_targets_check(command ${members_object})

@@ -31,7 +31,7 @@ endfunction()
 # What the target table says of a target: the ELF header its library must
 # have and the emulator its programs run under (as cmake/linux-cross.cmake
 # gives it), from the first row of the triple, as the build takes it.
-include(${CMAKE_CURRENT_LIST_DIR}/../cmake/targets.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/targets.cmake)
 function(target_row triple)
   ldshim_rows_of_triple(rows ${triple})
   list(GET rows 0 row)
