@@ -97,13 +97,12 @@ def version_nodes(elf):
 
 
 def version_nodes_expected(facts):
-    """The build's version nodes, each with the one it follows. The linker
-    defines a symbol of each node's name (an absolute OBJECT), the other names
-    exported."""
-    versions = {entry_points.VERSION_1: None}
-    if facts.C99_ENTRY_POINTS:
-        versions[entry_points.VERSION_C99] = entry_points.VERSION_1
-    return versions
+    """The build's version nodes, in the order of its entry points (LDSHIM_1,
+    then LDSHIM_C99_1 where built), each with the one before it, which it
+    follows. The linker defines a symbol of each node's name (an absolute
+    OBJECT), the other names exported."""
+    nodes = list(dict.fromkeys(facts.VERSION[name] for name in facts.ENTRY_POINTS))
+    return dict(zip(nodes, [None] + nodes[:-1]))
 
 
 def check_shared(elf, path, sanitized, errors, facts):
