@@ -7,8 +7,9 @@
 Follows every call or branch that leaves a member to the word the dynamic
 loader fills with the callee's address, and names the symbol it fills that
 word with (calls.py reads the code, per ISA). Fails unless each member calls
-by name exactly what entry_points.CALLS says (a forwarding member its own
-platform function, fabsl nothing, hypotl fabsl and sqrtl), a forwarding
+by name exactly what the build's CALLS says (entry_points.py: a forwarding
+member its own platform function, as the list says; a computed one what
+COMPUTED_CALLS says, fabsl nothing, hypotl fabsl and sqrtl), a forwarding
 member and fabsl call none of the library's own functions directly, and no
 member calls an entry point directly (hypotl may call the compiler's helpers
 linked into the library). So a member that calls the wrong function fails
@@ -21,7 +22,6 @@ import sys
 
 from calls import calls
 import entry_points
-from entry_points import CALLS, ENTRY_POINTS, FORWARDING
 from exported_symbols import HARDENING_HOOKS, SANITIZER_HOOKS
 from listing import Library
 
@@ -30,20 +30,20 @@ from listing import Library
 LOCAL_HARDENING_HOOKS = {"__stack_chk_fail_local"}
 
 
-def problems(name, found, sanitized):
+def problems(name, found, sanitized, facts):
     imports = {call.value for call in found if call.kind == "import"} - HARDENING_HOOKS
     if sanitized:
         imports = {symbol for symbol in imports if not symbol.startswith(SANITIZER_HOOKS)}
     locals_ = {call.value for call in found if call.kind == "local"} - LOCAL_HARDENING_HOOKS
     errors = [f"{name}: a call not read: {call.value}" for call in found if call.kind == "unresolved"]
-    wanted = CALLS.get(name, set())
+    wanted = facts.CALLS[name]
     errors += [f"{name}: does not call {symbol}" + (f"; calls {', '.join(sorted(imports - wanted))}"
                                                     if imports - wanted else "")
                for symbol in sorted(wanted - imports)]
     if wanted <= imports:
         errors += [f"{name}: calls {symbol}" + (f" besides {', '.join(sorted(wanted))}" if wanted else "")
                    for symbol in sorted(imports - wanted)]
-    direct = locals_ if name in FORWARDING or not wanted else locals_ & set(ENTRY_POINTS)
+    direct = locals_ if name in facts.FORWARDING or not wanted else locals_ & set(facts.ENTRY_POINTS)
     errors += [f"{name}: calls the library's own {symbol} directly, not by name" for symbol in sorted(direct)]
     return errors
 
@@ -56,20 +56,21 @@ def main():
     parser.add_argument("library")
     entry_points.add_arguments(parser)
     args = parser.parse_args()
+    facts = entry_points.from_arguments(args)
     library = Library(args.objdump, args.library)
     errors = []
-    for name in ENTRY_POINTS:
+    for name in facts.ENTRY_POINTS:
         if name not in library.functions:
             errors.append(f"{name}: not found")
             continue
         found = calls(library, name)
         if args.verbose:
             print(f"{name}: " + (", ".join(f"{call.kind} {call.value}" for call in found) or "no calls"))
-        errors += problems(name, found, args.sanitized)
+        errors += problems(name, found, args.sanitized, facts)
     for error in errors:
         print(error, file=sys.stderr)
     if not errors:
-        print(f"{library.isa}: each of the {len(FORWARDING)} forwarding members calls its own platform function"
+        print(f"{library.isa}: each of the {len(facts.FORWARDING)} forwarding members calls its own platform function"
               " and nothing else, through the word the loader fills by its name; fabsl calls nothing; hypotl calls"
               " fabsl and sqrtl by name")
     return 1 if errors else 0

@@ -33,9 +33,6 @@ from elftools.elf.enums import ENUM_DT_FLAGS, ENUM_DT_FLAGS_1, ENUM_E_MACHINE
 import entry_points
 from elf_file import dynamic_relocations, isa_of, open_elf, relocation_type_name
 
-ENTRY_POINTS = set(entry_points.ENTRY_POINTS)
-PLATFORM_FUNCTIONS = set(entry_points.PLATFORM.values())
-CALLS = entry_points.CALLS
 # The i386 compiler's PIC helper (it loads the address it returns to into
 # the register it is named after), which each member that needs it defines
 # for itself, hidden, in a COMDAT group the linker keeps one copy of.
@@ -47,13 +44,6 @@ C_RUNTIME_HOOKS = {"__cxa_finalize", "__gmon_start__", "_ITM_registerTMCloneTabl
 # address goes to modf: the C library's failure handler and, where the guard
 # is not in the thread pointer's block, the guard itself.
 HARDENING_HOOKS = {"__stack_chk_fail", "__stack_chk_guard"}
-# The symbol version of each entry point; the linker defines a symbol of
-# the same name for each version (an absolute OBJECT), the other names
-# exported. The versions and the one each follows.
-VERSION = entry_points.VERSION
-VERSIONS = {entry_points.VERSION_1: None}
-if entry_points.C99_ENTRY_POINTS:
-    VERSIONS[entry_points.VERSION_C99] = entry_points.VERSION_1
 ALLOWED_NEEDED = {"libm.so.6", "libc.so.6"}
 # Where the stack protector's guard is a variable (ARM, for one), the dynamic
 # loader defines it, and the library then needs the loader too.
@@ -106,12 +96,23 @@ def version_nodes(elf):
     return nodes
 
 
-def check_shared(elf, path, sanitized, errors):
+def version_nodes_expected(facts):
+    """The build's version nodes, in the order of its entry points (LDSHIM_1,
+    then LDSHIM_C99_1 where built), each with the one before it, which it
+    follows. The linker defines a symbol of each node's name (an absolute
+    OBJECT), the other names exported."""
+    nodes = list(dict.fromkeys(facts.VERSION[name] for name in facts.ENTRY_POINTS))
+    return dict(zip(nodes, [None] + nodes[:-1]))
+
+
+def check_shared(elf, path, sanitized, errors, facts):
+    entry_point_names, platform_functions = set(facts.ENTRY_POINTS), set(facts.PLATFORM.values())
+    version_of, expected_nodes = facts.VERSION, version_nodes_expected(facts)
     defined, imported = {}, set()
     versions = defined_versions(elf)
     nodes = version_nodes(elf)
-    if nodes != VERSIONS:
-        errors.append(f"{path}: defines the versions {nodes} (each with the one it follows), not {VERSIONS}")
+    if nodes != expected_nodes:
+        errors.append(f"{path}: defines the versions {nodes} (each with the one it follows), not {expected_nodes}")
     for n, symbol in enumerate(next(elf.iter_sections(type="SHT_DYNSYM")).iter_symbols()):
         if n == 0:
             continue  # the null symbol
@@ -123,24 +124,24 @@ def check_shared(elf, path, sanitized, errors):
         if bind == "STB_LOCAL" and kind in ("STT_SECTION", "STT_NOTYPE"):
             continue  # the linker's local section symbols
         version, default = versions.get(n, (None, False))
-        if name in VERSIONS and (kind, bind, section) == ("STT_OBJECT", "STB_GLOBAL", "SHN_ABS"):
+        if name in expected_nodes and (kind, bind, section) == ("STT_OBJECT", "STB_GLOBAL", "SHN_ABS"):
             continue  # a version's own definition
-        if name in ENTRY_POINTS and (version, default) != (VERSION[name], True):
+        if name in entry_point_names and (version, default) != (version_of[name], True):
             got = f"{name}@@{version}" if default else f"{name}@{version}" if version else f"{name} (unversioned)"
-            errors.append(f"{path}: exports {got}, not {name}@@{VERSION[name]}")
+            errors.append(f"{path}: exports {got}, not {name}@@{version_of[name]}")
         defined[name] = (kind, bind, visibility)
-    for name in sorted(imported - PLATFORM_FUNCTIONS - C_RUNTIME_HOOKS - HARDENING_HOOKS):
+    for name in sorted(imported - platform_functions - C_RUNTIME_HOOKS - HARDENING_HOOKS):
         if sanitized and name.startswith(SANITIZER_HOOKS):
             continue
         errors.append(f"{path}: imports {name}, which is neither a platform function it forwards to"
                       " nor a C runtime or hardening hook")
-    for name in sorted(PLATFORM_FUNCTIONS - imported):
+    for name in sorted(platform_functions - imported):
         errors.append(f"{path}: does not import the platform's {name}")
-    for name in sorted(set(defined) - ENTRY_POINTS):
+    for name in sorted(set(defined) - entry_point_names):
         errors.append(f"{path}: exports {name} {defined[name]}, which is not an entry point")
-    for name in sorted(ENTRY_POINTS - set(defined)):
+    for name in sorted(entry_point_names - set(defined)):
         errors.append(f"{path}: does not export {name}")
-    for name in sorted(ENTRY_POINTS & set(defined)):
+    for name in sorted(entry_point_names & set(defined)):
         if defined[name] != ("STT_FUNC", "STB_GLOBAL", "STV_DEFAULT"):
             errors.append(f"{path}: {name} is {defined[name]}, not STT_FUNC STB_GLOBAL STV_DEFAULT")
 
@@ -327,22 +328,23 @@ def compiler_thunks(readelf, path):
     return {member: {name for name in hidden[member] & grouped[member] if PIC_THUNK.match(name)} for member in hidden}
 
 
-def check_static(nm, readelf, path, errors):
+def check_static(nm, readelf, path, errors, facts):
     # One member per entry point, as a C library's archive has: a static
     # program links only the members it calls, and each brings only its own
     # platform function (hypotl brings fabsl and sqrtl, by name).
+    entry_point_names, platform_functions = set(facts.ENTRY_POINTS), set(facts.PLATFORM.values())
     index = archive_index(nm, path)
     # A name missing from the index is never linked in, even if an object
     # defines it (as the plugin's view of an LTO object may).
-    for name in sorted(ENTRY_POINTS - set(index)):
+    for name in sorted(entry_point_names - set(index)):
         errors.append(f"{path}: the archive's index does not name {name}")
     defined, undefined = member_symbols(nm, path)
     thunks = compiler_thunks(readelf, path) if any(PIC_THUNK.match(n) for d in defined.values() for n in d) else {}
     for member in sorted(defined):
         names = defined[member]
-        for name in sorted(set(names) - ENTRY_POINTS - thunks.get(member, set())):
+        for name in sorted(set(names) - entry_point_names - thunks.get(member, set())):
             errors.append(f"{path}: {member} defines {name} ({names[name]}), which is not an entry point")
-        entry_points = sorted(set(names) & ENTRY_POINTS)
+        entry_points = sorted(set(names) & entry_point_names)
         if len(entry_points) != 1:
             errors.append(f"{path}: {member} defines {entry_points or 'no entry point'}, not exactly one")
             continue
@@ -351,13 +353,13 @@ def check_static(nm, readelf, path, errors):
             errors.append(f"{path}: {entry_point} has type {names[entry_point]}, not a global function (T)")
         if index.get(entry_point, member) != member:
             errors.append(f"{path}: the index names {index[entry_point]} for {entry_point}, defined in {member}")
-        expected = CALLS.get(entry_point, set())
-        called = undefined[member] & (PLATFORM_FUNCTIONS | ENTRY_POINTS)
+        expected = facts.CALLS[entry_point]
+        called = undefined[member] & (platform_functions | entry_point_names)
         if called != expected:
             errors.append(f"{path}: {member} refers to {sorted(called) or 'nothing'}"
                           f" of the platform's and the library's functions, not {sorted(expected) or 'nothing'}")
-    members = [entry_point for names in defined.values() for entry_point in names if entry_point in ENTRY_POINTS]
-    for name in sorted(ENTRY_POINTS - set(members)):
+    members = [entry_point for names in defined.values() for entry_point in names if entry_point in entry_point_names]
+    for name in sorted(entry_point_names - set(members)):
         errors.append(f"{path}: does not define {name}")
     for name in sorted({name for name in members if members.count(name) > 1}):
         errors.append(f"{path}: more than one member defines {name}")
@@ -374,10 +376,11 @@ def main():
     parser.add_argument("--sanitized", action="store_true", help="allow a sanitizer's runtime and hooks")
     entry_points.add_arguments(parser)
     args = parser.parse_args()
+    facts = entry_points.from_arguments(args)
 
     errors, notes = [], []
     elf = open_elf(args.shared)
-    soname = check_shared(elf, args.shared, args.sanitized, errors)
+    soname = check_shared(elf, args.shared, args.sanitized, errors, facts)
     if soname is not None and soname != args.soname:
         errors.append(f"{args.shared}: SONAME is {soname}, expected {args.soname}")
     check_relro(elf, args.shared, args.sanitized, errors, notes)
@@ -385,13 +388,13 @@ def main():
         check_elf(elf, args.readelf, args.shared, args.elf, errors)
     else:
         notes.append("ELF header not checked: this build names no expected target")
-    check_static(args.nm, args.readelf, args.static, errors)
+    check_static(args.nm, args.readelf, args.static, errors, facts)
     for note in notes:
         print("note:", note)
     for error in errors:
         print(error, file=sys.stderr)
     if not errors:
-        print(f"{len(ENTRY_POINTS)} entry points exported in {', '.join(VERSIONS)}, nothing else; imports only the platform functions and"
+        print(f"{len(facts.ENTRY_POINTS)} entry points exported in {', '.join(version_nodes_expected(facts))}, nothing else; imports only the platform functions and"
               f" C runtime hooks; dependencies, SONAME and full RELRO as expected"
               + (f"; ELF header {args.elf}" if args.elf else ""))
     return 1 if errors else 0

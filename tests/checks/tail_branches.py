@@ -6,8 +6,8 @@ and has no frame.
 
   tail_branches.py --build BUILD --objdump OBJDUMP [--readelf READELF] LIBRARY
 
-For every member in entry_points.TAIL_CALLS (all forwarding members but
-modfl, which stores after its call) it reads, on every ISA alike:
+For every member in the build's TAIL_CALLS (entry_points.py: all forwarding
+members but modfl, which stores after its call) it reads, on every ISA alike:
   - what the member calls (calls.py, the reading call_targets
     uses): exactly one call, through the word the loader fills with its
     own platform function's address;
@@ -37,14 +37,13 @@ import sys
 
 from calls import ISAS, body, calls
 from elf_file import frame_tables
-# Read when a check runs, not at import: the tools import this module too.
 import entry_points
 from listing import Library
 
 
-def tail_call_problem(library, name, frames, unwind):
-    """None if `name` is a frameless tail call of its platform function, else what is wrong."""
-    platform, isa, code = entry_points.PLATFORM[name], ISAS[library.isa], body(library, name)
+def tail_call_problem(library, name, platform, frames, unwind):
+    """None if `name` is a frameless tail call of `platform`, else what is wrong."""
+    isa, code = ISAS[library.isa], body(library, name)
     if len(code) > isa.tail_call_length:
         return f"{len(code)} instructions, more than the {isa.tail_call_length} of a tail call"
     found = calls(library, name)
@@ -156,17 +155,17 @@ def hppa_unwind_problem(code, unwind):
     return None
 
 
-def check_tail_branches(objdump, readelf, path):
+def check_tail_branches(objdump, readelf, path, facts):
     library = Library(objdump, path)
     if not ISAS[library.isa].tail_call_length:
         sys.exit(f"{path}: no tail call is expected on {library.isa}")
     frames = frame_tables(library.elf)
     unwind = hppa_unwind_entries(readelf, path) if library.isa == "hppa" else {}
     errors = []
-    for name in entry_points.TAIL_CALLS:
+    for name in facts.TAIL_CALLS:
         if name not in library.functions:
             errors.append(f"{name}: not found")
-        elif problem := tail_call_problem(library, name, frames, unwind):
+        elif problem := tail_call_problem(library, name, facts.PLATFORM[name], frames, unwind):
             errors.append(f"{name}: {problem}: " + "; ".join(text for _, text in body(library, name)))
     # fabsl is the compiler's inline sign-bit operation; a call here would
     # be a call of fabsl itself (or of the platform's fabs). It needs no
@@ -177,14 +176,14 @@ def check_tail_branches(objdump, readelf, path):
         if problem:
             errors.append(f"fabsl: {problem}: " + "; ".join(text for _, text in code))
     if library.isa == "powerpc":
-        for name in entry_points.ENTRY_POINTS:
+        for name in facts.ENTRY_POINTS:
             for callee in ppc32_stub_calls_without_r30(library.code(name) if name in library.functions else []):
                 errors.append(f"{name}: calls {callee} through a secure-PLT stub without setting up r30, which the stub"
                               " reads: " + "; ".join(text for _, text in library.code(name)))
     for error in errors:
         print(error, file=sys.stderr)
     if not errors:
-        print(f"{library.isa}: {len(entry_points.TAIL_CALLS)} forwarding members are each a frameless tail call of the platform"
+        print(f"{library.isa}: {len(facts.TAIL_CALLS)} forwarding members are each a frameless tail call of the platform"
               " function; fabsl makes no call and has no frame")
     return 1 if errors else 0
 
@@ -196,7 +195,7 @@ def main():
     parser.add_argument("library")
     entry_points.add_arguments(parser)
     args = parser.parse_args()
-    return check_tail_branches(args.objdump, args.readelf, args.library)
+    return check_tail_branches(args.objdump, args.readelf, args.library, entry_points.from_arguments(args))
 
 
 if __name__ == "__main__":

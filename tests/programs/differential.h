@@ -8,6 +8,7 @@
 
 #include <math.h>
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <climits>
@@ -152,6 +153,56 @@ inline const Scaling kScaling[] = {
 inline void PrintTo(const ToInteger &f, std::ostream *os) { *os << f.name; }
 inline void PrintTo(const Scaling &f, std::ostream *os) { *os << f.name; }
 #endif
+
+// The forwarding members compared by a function of their own below
+// (compare_<name>), not through a family's rows.
+inline const char *const kComparedAlone[] = {
+    "frexpl", "ldexpl", "modfl",
+#ifdef LDSHIM_C99_FUNCTIONS
+    "fmal",   "remquol", "nexttowardl", "nanl",
+#endif
+};
+
+// Each forwarding member of the list that neither a family's row nor a
+// comparison of its own compares with the platform, and each row or
+// comparison whose name the list does not forward, with what is wrong. The
+// computed members have no platform function: compare_hypotl compares
+// hypotl with the model, magnitude_test fabsl with what it must give.
+inline std::vector<std::string> comparison_problems() {
+  std::vector<std::string> compared;
+  for (const Unary &f : kUnary) compared.emplace_back(f.name);
+  for (const Binary &f : kBinary) compared.emplace_back(f.name);
+#ifdef LDSHIM_C99_FUNCTIONS
+  for (const ToInteger &f : kToInteger) compared.emplace_back(f.name);
+  for (const Scaling &f : kScaling) compared.emplace_back(f.name);
+#endif
+  for (const char *name : kComparedAlone) compared.emplace_back(name);
+  const std::vector<std::string> forwarded = {
+#define LDSHIM_COMPUTED(result, name, parameters)
+#define LDSHIM_FORWARDED(result, name, platform, parameters) #name,
+#include "entry_points.def"
+#ifdef LDSHIM_C99_FUNCTIONS
+#include "c99_entry_points.def"
+#endif
+#undef LDSHIM_COMPUTED
+#undef LDSHIM_FORWARDED
+  };
+  std::vector<std::string> problems;
+  for (const std::string &name : forwarded) {
+    if (std::count(compared.begin(), compared.end(), name) == 0) {
+      problems.push_back(name + ": forwards in the list, but no row of differential.h (kUnary, kBinary, kToInteger,"
+                                " kScaling) nor a comparison of its own (kComparedAlone) compares it");
+    }
+  }
+  for (const std::string &name : compared) {
+    if (std::count(forwarded.begin(), forwarded.end(), name) == 0) {
+      problems.push_back(name + ": compared in differential.h, but not a forwarding member of the list");
+    } else if (std::count(compared.begin(), compared.end(), name) > 1) {
+      problems.push_back(name + ": compared more than once in differential.h");
+    }
+  }
+  return problems;
+}
 
 // Special values, then `random_count` random bit patterns and as many values
 // uniform in [-range, range].

@@ -83,10 +83,15 @@ int main(int argc, char **argv) {
     std::printf("note: arithmetic rounds to nearest in every mode here (software floating point): the modes"
                 " still reach the platform functions, which are compared in each\n");
   }
+  // A member of the list with no comparison here is not compared: say so, and fail.
+  bool clean = true;
+  for (const std::string &problem : test::comparison_problems()) {
+    std::printf("%s\n", problem.c_str());
+    clean = false;
+  }
   // Each entry of a family: its own inputs, drawn once, compared in every mode.
   const long long half = (options.count + 1) / 2;
   const auto started = std::chrono::steady_clock::now();
-  bool clean = true;
   std::uint64_t seed = options.seed * 0x9e3779b97f4a7c15u;
   for (const test::Unary &f : test::kUnary) {
     const auto inputs = test::values(half, f.range, ++seed);

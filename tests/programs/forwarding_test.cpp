@@ -5,12 +5,16 @@
 // and exception flags handed back untouched.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cfenv>
 #include <cfloat>
 #include <climits>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "entry_points.h"
 #include "long_double_assertions.h"
@@ -33,65 +37,85 @@ struct Forwarded {
   long long exponent = 0;          // the exponent it passes, if any
 };
 
-// nexttowardl's platform function (why: docs/behaviour.md).
+// nexttowardl's platform function (why: docs/behaviour.md), where the list's
+// is not the one the build chooses.
 constexpr const char *kNexttowardPlatform = test::kLongDoubleIsBinary64 ? "nextafter" : "nexttoward";
 
-const Forwarded kForwarded[] = {
-    {"acosl", "acos", 1, [] { return lib::acosl(kX); }},
-    {"asinl", "asin", 1, [] { return lib::asinl(kX); }},
-    {"atanl", "atan", 1, [] { return lib::atanl(kX); }},
-    {"atan2l", "atan2", 2, [] { return lib::atan2l(kX, kY); }},
-    {"ceill", "ceil", 1, [] { return lib::ceill(kX); }},
-    {"cosl", "cos", 1, [] { return lib::cosl(kX); }},
-    {"coshl", "cosh", 1, [] { return lib::coshl(kX); }},
-    {"expl", "exp", 1, [] { return lib::expl(kX); }},
-    {"floorl", "floor", 1, [] { return lib::floorl(kX); }},
-    {"fmodl", "fmod", 2, [] { return lib::fmodl(kX, kY); }},
-    {"ldexpl", "ldexp", 1, [] { return lib::ldexpl(kX, kExponent); }, kExponent},
-    {"logl", "log", 1, [] { return lib::logl(kX); }},
-    {"log10l", "log10", 1, [] { return lib::log10l(kX); }},
-    {"powl", "pow", 2, [] { return lib::powl(kX, kY); }},
-    {"sinl", "sin", 1, [] { return lib::sinl(kX); }},
-    {"sinhl", "sinh", 1, [] { return lib::sinhl(kX); }},
-    {"sqrtl", "sqrt", 1, [] { return lib::sqrtl(kX); }},
-    {"tanl", "tan", 1, [] { return lib::tanl(kX); }},
-    {"tanhl", "tanh", 1, [] { return lib::tanhl(kX); }},
-#ifdef LDSHIM_C99_FUNCTIONS
-    // Integer results come back as the stand-in's value, converted here.
-    {"acoshl", "acosh", 1, [] { return lib::acoshl(kX); }},
-    {"asinhl", "asinh", 1, [] { return lib::asinhl(kX); }},
-    {"atanhl", "atanh", 1, [] { return lib::atanhl(kX); }},
-    {"cbrtl", "cbrt", 1, [] { return lib::cbrtl(kX); }},
-    {"copysignl", "copysign", 2, [] { return lib::copysignl(kX, kY); }},
-    {"erfl", "erf", 1, [] { return lib::erfl(kX); }},
-    {"erfcl", "erfc", 1, [] { return lib::erfcl(kX); }},
-    {"exp2l", "exp2", 1, [] { return lib::exp2l(kX); }},
-    {"expm1l", "expm1", 1, [] { return lib::expm1l(kX); }},
-    {"fdiml", "fdim", 2, [] { return lib::fdiml(kX, kY); }},
-    {"fmal", "fma", 3, [] { return lib::fmal(kX, kY, kZ); }},
-    {"fmaxl", "fmax", 2, [] { return lib::fmaxl(kX, kY); }},
-    {"fminl", "fmin", 2, [] { return lib::fminl(kX, kY); }},
-    {"ilogbl", "ilogb", 1, [] { return static_cast<long double>(lib::ilogbl(kX)); }},
-    {"lgammal", "lgamma", 1, [] { return lib::lgammal(kX); }},
-    {"llrintl", "llrint", 1, [] { return static_cast<long double>(lib::llrintl(kX)); }},
-    {"llroundl", "llround", 1, [] { return static_cast<long double>(lib::llroundl(kX)); }},
-    {"log1pl", "log1p", 1, [] { return lib::log1pl(kX); }},
-    {"log2l", "log2", 1, [] { return lib::log2l(kX); }},
-    {"logbl", "logb", 1, [] { return lib::logbl(kX); }},
-    {"lrintl", "lrint", 1, [] { return static_cast<long double>(lib::lrintl(kX)); }},
-    {"lroundl", "lround", 1, [] { return static_cast<long double>(lib::lroundl(kX)); }},
-    {"nearbyintl", "nearbyint", 1, [] { return lib::nearbyintl(kX); }},
-    {"nextafterl", "nextafter", 2, [] { return lib::nextafterl(kX, kY); }},
-    {"nexttowardl", kNexttowardPlatform, 2, [] { return lib::nexttowardl(kX, kY); }},
-    {"remainderl", "remainder", 2, [] { return lib::remainderl(kX, kY); }},
-    {"rintl", "rint", 1, [] { return lib::rintl(kX); }},
-    {"roundl", "round", 1, [] { return lib::roundl(kX); }},
-    {"scalblnl", "scalbln", 1, [] { return lib::scalblnl(kX, kLongExponent); }, kLongExponent},
-    {"scalbnl", "scalbn", 1, [] { return lib::scalbnl(kX, kExponent); }, kExponent},
-    {"tgammal", "tgamma", 1, [] { return lib::tgammal(kX); }},
-    {"truncl", "trunc", 1, [] { return lib::truncl(kX); }},
-#endif
+// The argument a row passes for a parameter of type P: the long doubles kX,
+// kY and kZ in turn (`long_double` is how many came before), an int kExponent,
+// a long kLongExponent.
+template <typename P>
+constexpr bool kPassedByRow = std::is_same_v<P, long double> || std::is_same_v<P, int> || std::is_same_v<P, long>;
+
+template <typename P>
+P argument(std::size_t long_double) {
+  if constexpr (std::is_same_v<P, long double>) {
+    const long double values[] = {kX, kY, kZ};
+    return values[long_double];
+  } else if constexpr (std::is_same_v<P, int>) {
+    return kExponent;
+  } else {
+    return kLongExponent;
+  }
+}
+
+// How many of the first `index` parameters are long doubles.
+template <typename... P>
+constexpr std::size_t long_doubles_before(std::size_t index) {
+  const bool is_long_double[] = {std::is_same_v<P, long double>..., false};
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < index; ++k) count += is_long_double[k] ? 1 : 0;
+  return count;
+}
+
+// A row for the entry point F, from its prototype in the list: a member
+// whose parameters are long doubles and integer exponents, called with those
+// arguments, its result (integer results too) as a long double.
+template <auto F>
+struct Row;
+
+template <typename R, typename... P, R (*F)(P...) noexcept>
+struct Row<F> {
+  static constexpr bool kPossible = (kPassedByRow<P> && ...);
+
+  template <std::size_t... I>
+  static long double call(std::index_sequence<I...>) {
+    return static_cast<long double>(F(argument<P>(long_doubles_before<P...>(I))...));
+  }
+  static long double call() { return call(std::index_sequence_for<P...>{}); }
+
+  static Forwarded make(const char *entry_point, const char *platform) {
+    const int long_doubles = (0 + ... + (std::is_same_v<P, long double> ? 1 : 0));
+    const long long exponent = (0LL + ... + (std::is_same_v<P, int>    ? kExponent
+                                             : std::is_same_v<P, long> ? kLongExponent
+                                                                       : 0));
+    return {entry_point, platform, long_doubles, call, exponent};
+  }
 };
+
+// A row for each forwarding member of the list that a row can call; the
+// others, and the computed members, have tests of their own below.
+std::vector<Forwarded> forwarded_rows() {
+  std::vector<Forwarded> rows;
+  const auto add = [&rows](const char *entry_point, const char *platform, auto row) {
+    using Made = decltype(row);
+    if constexpr (Made::kPossible) {
+      rows.push_back(Made::make(entry_point, std::strcmp(entry_point, "nexttowardl") == 0 ? kNexttowardPlatform
+                                                                                            : platform));
+    }
+  };
+#define LDSHIM_COMPUTED(result, name, parameters)
+#define LDSHIM_FORWARDED(result, name, platform, parameters) add(#name, #platform, Row<&lib::name>{});
+#include "entry_points.def"
+#ifdef LDSHIM_C99_FUNCTIONS
+#include "c99_entry_points.def"
+#endif
+#undef LDSHIM_COMPUTED
+#undef LDSHIM_FORWARDED
+  return rows;
+}
+
+const std::vector<Forwarded> kForwarded = forwarded_rows();
 
 void PrintTo(const Forwarded &f, std::ostream *os) { *os << f.entry_point; }
 
@@ -163,6 +187,57 @@ TEST_P(Forwarding, MakesOneCallWithTheCallersArgumentsAndReturnsItsEffects) {
 
 INSTANTIATE_TEST_SUITE_P(EntryPoints, Forwarding, ::testing::ValuesIn(kForwarded),
                          [](const auto &info) { return std::string(info.param.entry_point); });
+
+// Whether this suite has a test of the entry point's own, named after it:
+// Forwarding.Frexpl... for frexpl (its name capitalised, then a word).
+bool has_own_test(const std::string &entry_point) {
+  std::string prefix = entry_point;
+  prefix[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(prefix[0])));
+  const ::testing::UnitTest &tests = *::testing::UnitTest::GetInstance();
+  for (int i = 0; i < tests.total_test_suite_count(); ++i) {
+    const ::testing::TestSuite &suite = *tests.GetTestSuite(i);
+    if (std::strcmp(suite.name(), "Forwarding") != 0) continue;
+    for (int j = 0; j < suite.total_test_count(); ++j) {
+      const std::string test = suite.GetTestInfo(j)->name();
+      if (test.size() > prefix.size() && test.compare(0, prefix.size(), prefix) == 0 &&
+          std::isupper(static_cast<unsigned char>(test[prefix.size()]))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Every entry point of the list is tested here: by a row, or, where a row
+// cannot call it (it takes a pointer) or it forwards to nothing, by tests of
+// its own.
+TEST(Forwarding, EveryEntryPointHasARowOrATestOfItsOwn) {
+  for (const char *entry_point : lib::kEntryPointNames) {
+    bool has_row = false;
+    for (const Forwarded &f : kForwarded) has_row = has_row || std::strcmp(f.entry_point, entry_point) == 0;
+    EXPECT_TRUE(has_row || has_own_test(entry_point))
+        << entry_point << ": in the list, but a row cannot call it and no test Forwarding."
+        << static_cast<char>(std::toupper(static_cast<unsigned char>(entry_point[0]))) << entry_point + 1
+        << "... of its own is here";
+  }
+}
+
+// The stand-in defines each platform function the list forwards to.
+TEST(Forwarding, TheStandInDefinesEveryPlatformFunction) {
+#define LDSHIM_COMPUTED(result, name, parameters)
+#define LDSHIM_FORWARDED(result, name, platform, parameters)                                            \
+  EXPECT_NE(recording_signature(#platform), nullptr)                                                    \
+      << #name << " forwards to " #platform " in the list, but recording_libm.cpp has no entry for it";
+#include "entry_points.def"
+#ifdef LDSHIM_C99_FUNCTIONS
+#include "c99_entry_points.def"
+#endif
+#undef LDSHIM_COMPUTED
+#undef LDSHIM_FORWARDED
+#ifdef LDSHIM_C99_FUNCTIONS
+  EXPECT_NE(recording_signature(kNexttowardPlatform), nullptr) << "nexttowardl forwards to " << kNexttowardPlatform;
+#endif
+}
 
 TEST(Forwarding, FrexplHandsTheCallersPointerToFrexp) {
   int exponent = -1;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cfenv>
 #include <climits>
@@ -112,6 +113,23 @@ constexpr int kRandomCount = 3000;
 void expect_no_differences(const char *function, const test::Differences &d) {
   EXPECT_EQ(d.count(), 0) << function << ": " << d.count() << " of " << d.compared() << " inputs differ";
   for (const std::string &example : d.examples()) ADD_FAILURE() << function << "(" << example << ")";
+}
+
+// Every forwarding member of the list is compared below, each once: by a
+// family's rows, or by a test named after it (Frexpl for frexpl).
+TEST(EntryPoints, EachForwardingMemberIsComparedWithThePlatform) {
+  for (const std::string &problem : test::comparison_problems()) ADD_FAILURE() << problem;
+  const ::testing::UnitTest &tests = *::testing::UnitTest::GetInstance();
+  for (const char *name : test::kComparedAlone) {
+    std::string test_name = name;
+    test_name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(test_name[0])));
+    bool found = false;
+    for (int i = 0; i < tests.total_test_suite_count(); ++i) {
+      const ::testing::TestSuite &suite = *tests.GetTestSuite(i);
+      for (int j = 0; j < suite.total_test_count(); ++j) found = found || suite.GetTestInfo(j)->name() == test_name;
+    }
+    EXPECT_TRUE(found) << name << ": compared alone (kComparedAlone), but no test " << test_name << " is here";
+  }
 }
 
 class UnaryMatchesPlatform : public ::testing::TestWithParam<test::Unary> {};

@@ -85,10 +85,12 @@ std::vector<recording::Call> g_calls;
 const void *g_watched = nullptr;
 std::size_t g_watched_size = 0;
 
+// A stand-in without an entry records its call and has no other effect
+// (forwarding_test names the function).
 const recording::Signature &signature(const char *function) {
+  static const recording::Signature kNone{};
   const recording::Signature *s = recording_signature(function);
-  if (s == nullptr) __builtin_trap();  // a stand-in without an entry is a bug in this file
-  return *s;
+  return s != nullptr ? *s : kNone;
 }
 
 double record(const char *function, double a, double b, long long int_arg, const void *pointer, double c = 0,

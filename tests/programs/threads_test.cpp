@@ -4,6 +4,8 @@
 // the calling thread's own).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <latch>
 #include <numeric>
@@ -72,7 +74,13 @@ Outcome call(const Entry &entry, long double x, long double y) {
 
 TEST(Threads, EveryEntryPointGivesTheSameResultsFromManyThreadsAtOnce) {
   const auto entries = all_entry_points();
-  ASSERT_EQ(entries.size(), std::size(lib::kEntryPointNames));
+  // Each entry point of the list, once.
+  for (const char *name : lib::kEntryPointNames) {
+    const auto count = std::count_if(entries.begin(), entries.end(),
+                                     [&](const auto &entry) { return std::strcmp(entry.first, name) == 0; });
+    EXPECT_EQ(count, 1) << name << ": in the list, but " << count << " entries of all_entry_points() call it";
+  }
+  ASSERT_EQ(entries.size(), std::size(lib::kEntryPointNames)) << "all_entry_points() calls a name the list lacks";
   const std::vector<test::Pair> inputs = test::pairs(200, 60, 0x7ead);
 
   // What each call gives on one thread.
