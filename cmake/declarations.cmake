@@ -62,7 +62,8 @@ if(LDSHIM_UNDECLARED_NAMES)
   foreach(target IN LISTS LDSHIM_LIBRARY_TARGETS)
     target_include_directories(${target} INTERFACE $<BUILD_INTERFACE:${LDSHIM_DECLARATIONS_DIR}>
                                $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ldshim>)
-    # Imported as -I, not -isystem (see above).
+    # Imported as -I, not -isystem (see above; before CMake 3.25, which
+    # has no such property, cmake/ldshimConfig.cmake.in sees to it).
     set_target_properties(${target} PROPERTIES EXPORT_NO_SYSTEM ON)
   endforeach()
   set(LDSHIM_PC_INCLUDE_FLAG "-I\${includedir}/ldshim")

@@ -2,9 +2,10 @@
 # The entry points and the files generated from them. Reads the lists
 # (cmake/entry_points.def, and cmake/c99_entry_points.def with
 # LDSHIM_C99_FUNCTIONS), LDSHIM_LONG_DOUBLE_IS_BINARY64 (cmake/probes.cmake),
-# LDSHIM_ROW_PRESET and LDSHIM_ISA. Defines ldshim_references_array and the
-# variables below; writes the version script (LDSHIM_VERSION_SCRIPT),
-# ldshim_build.json and the archive's member sources (LDSHIM_MEMBER_SOURCES).
+# LDSHIM_ROW_PRESET and LDSHIM_ISA. Defines ldshim_references_array,
+# ldshim_write_file and the variables below; writes the version script
+# (LDSHIM_VERSION_SCRIPT), ldshim_build.json and the archive's member sources
+# (LDSHIM_MEMBER_SOURCES).
 
 # ldshim_references_array(<variable> <array-name> <name>...) sets the
 # variable to the C definition of an array that refers to (takes the address
@@ -15,6 +16,19 @@ function(ldshim_references_array variable array)
   list(TRANSFORM references PREPEND "(void (*)(void))")
   list(JOIN references ", " references)
   set(${variable} "void (*const ${array}[])(void) = {${references}};" PARENT_SCOPE)
+endfunction()
+
+# ldshim_write_file(<file> <content>) writes the file where its content
+# changes, so that an unchanged one keeps its time (and a member its object);
+# file(CONFIGURE) does so from CMake 3.18.
+function(ldshim_write_file file content)
+  set(old "")
+  if(EXISTS ${file})
+    file(READ ${file} old)
+  endif()
+  if(NOT old STREQUAL content)
+    file(WRITE ${file} "${content}")
+  endif()
 endfunction()
 
 set(LDSHIM_ENTRY_POINT_LISTS cmake/entry_points.def)
@@ -62,7 +76,9 @@ endif()
 # The version script, naming every entry point: the 23 in LDSHIM_1, the rest
 # of C99's in LDSHIM_C99_1.
 set(LDSHIM_1_NAMES ${LDSHIM_ENTRY_POINTS})
-list(REMOVE_ITEM LDSHIM_1_NAMES ${LDSHIM_C99_ENTRY_POINTS})
+if(LDSHIM_C99_ENTRY_POINTS)  # REMOVE_ITEM of nothing is an error before CMake 3.20
+  list(REMOVE_ITEM LDSHIM_1_NAMES ${LDSHIM_C99_ENTRY_POINTS})
+endif()
 list(JOIN LDSHIM_1_NAMES "; " LDSHIM_VERSION_SCRIPT_NAMES)
 set(LDSHIM_C99_VERSION_NODE "")
 if(LDSHIM_C99_ENTRY_POINTS)
@@ -92,7 +108,7 @@ function(ldshim_write_build_facts file)
       set(json_${flag} true)
     endif()
   endforeach()
-  file(CONFIGURE OUTPUT ${file} CONTENT "{
+  ldshim_write_file(${file} "{
   \"row\": \"${LDSHIM_ROW_PRESET}\",
   \"isa\": \"${LDSHIM_ISA}\",
   \"long_double_is_binary64\": ${json_LDSHIM_LONG_DOUBLE_IS_BINARY64},
@@ -101,7 +117,7 @@ function(ldshim_write_build_facts file)
 ${entries}
   ]
 }
-" @ONLY)
+")
 endfunction()
 ldshim_write_build_facts(${PROJECT_BINARY_DIR}/ldshim_build.json)
 
@@ -110,7 +126,7 @@ ldshim_write_build_facts(${PROJECT_BINARY_DIR}/ldshim_build.json)
 set(LDSHIM_MEMBER_SOURCES "")
 foreach(name IN LISTS LDSHIM_ENTRY_POINTS)
   set(member ${PROJECT_BINARY_DIR}/archive_members/${name}.cpp)
-  file(CONFIGURE OUTPUT ${member} CONTENT "// The static archive's member that defines ${name} (generated).
+  ldshim_write_file(${member} "// The static archive's member that defines ${name} (generated).
 #define LDSHIM_ONE_MEMBER
 #define LDSHIM_MEMBER_${name}
 #include \"math_stubs_long_double.cpp\"

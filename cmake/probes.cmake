@@ -9,7 +9,8 @@
 # ldshim_check_platform_functions() and
 # ldshim_find_undeclared_names(<variable>).
 
-include(CheckSourceCompiles)
+include(CheckCSourceCompiles)
+include(CheckCXXSourceCompiles)
 # Whether `source` compiles in `language`, asked afresh at every configure (a
 # changed header or flag gives a changed answer). Compiled, not linked, for
 # what the headers declare and what the types are; with LINK_WITH <libraries>
@@ -25,7 +26,11 @@ function(ldshim_compiles result language source)
   # Clang otherwise declares a library function it knows by itself.
   set(CMAKE_REQUIRED_FLAGS "-fno-builtin -Werror=implicit-function-declaration")
   unset(LDSHIM_COMPILES CACHE)
-  check_source_compiles(${language} "${source}" LDSHIM_COMPILES)
+  if(language STREQUAL "CXX")
+    check_cxx_source_compiles("${source}" LDSHIM_COMPILES)
+  else()
+    check_c_source_compiles("${source}" LDSHIM_COMPILES)
+  endif()
   set(${result} ${LDSHIM_COMPILES} PARENT_SCOPE)
   unset(LDSHIM_COMPILES CACHE)
 endfunction()
@@ -45,8 +50,12 @@ endfunction()
 # when that probe fails, so that a configure that goes ahead pays nothing.
 function(ldshim_check_links_a_program)
   set(CMAKE_TRY_COMPILE_TARGET_TYPE EXECUTABLE)
-  try_compile(links SOURCE_FROM_CONTENT ldshim_links.c "int main(void) { return 0; }\n" NO_CACHE
+  set(source ${CMAKE_CURRENT_BINARY_DIR}${CMAKE_FILES_DIRECTORY}/ldshim_links.c)
+  file(WRITE ${source} "int main(void) { return 0; }\n")
+  try_compile(LDSHIM_LINKS ${CMAKE_CURRENT_BINARY_DIR}${CMAKE_FILES_DIRECTORY}/ldshim_links ${source}
               OUTPUT_VARIABLE output)
+  set(links ${LDSHIM_LINKS})
+  unset(LDSHIM_LINKS CACHE)  # asked afresh, as ldshim_compiles asks
   if(NOT links)
     # The build tool's last lines, where the linker's error stands.
     string(STRIP "${output}" output)
