@@ -3,7 +3,7 @@
 # (cmake/entry_points.def, and cmake/c99_entry_points.def with
 # LDSHIM_C99_FUNCTIONS), LDSHIM_LONG_DOUBLE_IS_BINARY64 (cmake/probes.cmake),
 # LDSHIM_ROW_PRESET and LDSHIM_ISA. Defines ldshim_references_array,
-# ldshim_write_file and the variables below; writes the version script
+# ldshim_write_file, ldshim_check_members and the variables below; writes the version script
 # (LDSHIM_VERSION_SCRIPT), ldshim_build.json and the archive's member sources
 # (LDSHIM_MEMBER_SOURCES).
 
@@ -133,3 +133,13 @@ foreach(name IN LISTS LDSHIM_ENTRY_POINTS)
 ")
   list(APPEND LDSHIM_MEMBER_SOURCES ${member})
 endforeach()
+# ldshim_check_members(<archive target>): as the archive is made, each member
+# is checked to define its entry point (cmake/check_members.cmake), so that
+# a listed name the source does not define fails the build, naming it.
+function(ldshim_check_members target)
+  list(JOIN LDSHIM_ENTRY_POINTS "," names)
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DARCHIVE=$<TARGET_FILE:${target}> -DNAMES=${names}
+                             -P ${PROJECT_SOURCE_DIR}/cmake/check_members.cmake
+                     VERBATIM)
+endfunction()

@@ -102,12 +102,23 @@ function(ldshim_configure_library target)
   endif()
 endfunction()
 
+# CMake adds the C++ driver's own libraries (libstdc++, libm) to a link of
+# C++ objects by another driver: none for this directory's targets, whose
+# links of C++ objects by the C driver are the shared library's. Read when
+# the build is generated, as this directory's value; the directories of the
+# tests and tools inherit it, and link their C++ programs with the C++
+# driver, which names its libraries itself.
+set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "")
 function(ldshim_configure_shared_link target version_script)
-  # The library needs only the platform's math and C libraries: --as-needed
-  # drops the C++ runtime that the C++ driver adds, -static-libgcc links the
-  # compiler's helpers in (hypotl's arithmetic calls them where floating point
-  # is done in software, as on ARM soft-float), -z defs makes any other
-  # dependency a link error, and -z text forbids text relocations.
+  # The library needs only the platform's math and C libraries: it is linked
+  # by the C driver, which names no C++ library (the C++ driver's would, and
+  # a porter's first-stage compiler may have none for the target), so the
+  # link itself shows that the source needs none; --as-needed leaves out of
+  # the dynamic section any library the driver adds that nothing calls,
+  # -static-libgcc links the compiler's helpers in (hypotl's arithmetic calls
+  # them where floating point is done in software, as on ARM soft-float),
+  # -z defs makes any other dependency a link error, and -z text forbids
+  # text relocations.
   # -z relro -z now (full RELRO): the loader binds every platform function by
   # name at load time and then makes the tables it filled read-only, so no
   # function pointer of the library stays writable while the program runs.
@@ -115,16 +126,19 @@ function(ldshim_configure_shared_link target version_script)
   # through their exported names, which -Bsymbolic or -Bsymbolic-functions
   # (Ubuntu's default) would bind inside the library.
   # The version script gives the entry points the version LDSHIM_1 and makes
-  # everything else local (see cmake/ldshim.map.in).
+  # everything else local (see cmake/ldshim.map.in); --no-undefined-version
+  # makes a name it lists that the source does not define a link error,
+  # naming it (GNU ld's default ignores the name).
   # -fno-fast-math -fno-unsafe-math-optimizations -O2, after the packager's
-  # flags (CMake passes CMAKE_CXX_FLAGS to the link too): GCC's driver adds
-  # crtfastmath.o to a link with -ffast-math, -funsafe-math-optimizations or
-  # -Ofast on its line, unless a later -fno- form or -O option overrides it;
-  # its constructor would set flush-to-zero in every process that loads the
-  # library. Clang's driver adds it likewise, and honours the same overrides.
+  # flags (CMake passes the linker language's CMAKE_C_FLAGS to the link too):
+  # GCC's driver adds crtfastmath.o to a link with -ffast-math,
+  # -funsafe-math-optimizations or -Ofast on its line, unless a later -fno-
+  # form or -O option overrides it; its constructor would set flush-to-zero in
+  # every process that loads the library. Clang's driver adds it likewise, and honours the same overrides.
+  set_target_properties(${target} PROPERTIES LINKER_LANGUAGE C)
   target_link_libraries(${target} PRIVATE m)
   target_link_options(${target} PRIVATE -fno-fast-math -fno-unsafe-math-optimizations -O2
                       -static-libgcc -Wl,--as-needed -Wl,-z,defs -Wl,-z,text -Wl,-z,relro -Wl,-z,now
-                      -Wl,-Bno-symbolic -Wl,--version-script=${version_script})
+                      -Wl,-Bno-symbolic -Wl,--version-script=${version_script} -Wl,--no-undefined-version)
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${version_script})
 endfunction()
