@@ -22,6 +22,12 @@ add_library(ldshim_test_support INTERFACE)
 target_include_directories(ldshim_test_support INTERFACE ${PROJECT_SOURCE_DIR}/tests/programs ${PROJECT_SOURCE_DIR}/cmake)
 target_link_libraries(ldshim_test_support INTERFACE ldshim_math_flags)
 # Their flags on the target this build is for, as its row of the target
-# table gives them (LDSHIM_ROW_*, which the tests read too).
+# table gives them (LDSHIM_ROW_*, which the tests read too): where several
+# rows are for the compiler's triple, configure says which.
+if(LDSHIM_ROWS_OF_TRIPLE)
+  list(JOIN LDSHIM_ROWS_OF_TRIPLE ", " rows)
+  message(STATUS "ldshim: the rows ${rows} of cmake/targets.cmake are all for ${LDSHIM_COMPILER_TRIPLE}: the tests "
+                 "take ${LDSHIM_ROW_PRESET}'s (-DLDSHIM_TARGET=<one of them> picks one)")
+endif()
 target_compile_options(ldshim_test_support INTERFACE ${LDSHIM_ROW_TEST_FLAGS})
 target_link_options(ldshim_test_support INTERFACE ${LDSHIM_ROW_TEST_LINK_FLAGS})
