@@ -10,9 +10,10 @@
 # own C++ flags, CXX_FLAGS), as with a porter's first-stage compiler that
 # has none for the target: the source and configure's probes need none.
 # The shared library is linked by the C driver, with no C++ library on its
-# line: an unusable libstdc++ and libsupc++ come first on the driver's path
-# for that link (-B, in CMAKE_SHARED_LINKER_FLAGS; CMake's own checks, which
-# link programs, do not see them).
+# line: an unusable libstdc++ and libsupc++ come first on the library path
+# of that link (-L, in CMAKE_SHARED_LINKER_FLAGS, which CMake's own checks,
+# linking programs, do not take; GCC's -B would put them there too, Clang's
+# does not), where the C++ driver's -lstdc++ would find them.
 #
 # cmake -DWORK_DIR=... -DCXX_FLAGS=... and the target's arguments
 #       (see target_script.cmake) -P library_only.cmake
@@ -30,7 +31,7 @@ foreach(file libstdc++.so libstdc++.a libsupc++.so libsupc++.a)
 endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DBUILD_TESTING=OFF
                         -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "-DCMAKE_CXX_FLAGS=${cxx_flags}"
-                        -DCMAKE_SHARED_LINKER_FLAGS=-B${no_cxx_library}/
+                        -DCMAKE_SHARED_LINKER_FLAGS=-L${no_cxx_library}
                 COMMAND_ECHO STDOUT OUTPUT_VARIABLE output ERROR_VARIABLE output COMMAND_ERROR_IS_FATAL ANY)
 message("${output}")
 # Without those headers too, the long-double probe must see binary64 where
