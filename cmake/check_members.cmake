@@ -13,7 +13,7 @@ endif()
 string(REPLACE "," ";" names "${NAMES}")
 set(undefined "")
 foreach(name IN LISTS names)
-  if(NOT symbols MATCHES "${name}\\.cpp\\.o:[^\n]* [A-Za-z] ${name}\n")
+  if(NOT symbols MATCHES ":${name}\\.cpp\\.o(bj)?:[^\n]* [A-Za-z] ${name}\n")  # .obj on a Generic system
     list(APPEND undefined ${name})
   endif()
 endforeach()
