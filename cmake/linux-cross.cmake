@@ -39,7 +39,10 @@ elseif(LDSHIM_COMPILER MATCHES "^clang(-[0-9]+)?$")
   set(CMAKE_CXX_COMPILER_TARGET ${triple})
   foreach(tool IN ITEMS ar ranlib nm objdump objcopy readelf strip)
     string(TOUPPER ${tool} variable)
-    find_program(CMAKE_${variable} ${triple}-${tool} REQUIRED)
+    find_program(CMAKE_${variable} ${triple}-${tool})  # REQUIRED is CMake 3.18's
+    if(NOT CMAKE_${variable})
+      message(FATAL_ERROR "cmake/linux-cross.cmake: ${triple}-${tool} not found")
+    endif()
   endforeach()
   # What the row adds for Clang (the secure PLT and long calls on PowerPC:
   # the test programs need them as the library does).

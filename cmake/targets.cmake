@@ -294,17 +294,22 @@ endfunction()
 # command line, beside a toolchain file of one's own), which must be of the
 # compiler's triple; otherwise the row of the compiler's triple
 # (ldshim_rows_of_triple). Where several rows share the triple,
-# the first of them, and configure says so: -DLDSHIM_TARGET=<preset> picks
-# another.
+# the first of them, and LDSHIM_ROWS_OF_TRIPLE names them all, for the
+# tests' notice (tests/programs/support.cmake): -DLDSHIM_TARGET=<preset>
+# picks another. LDSHIM_ROWS_OF_TRIPLE is empty otherwise.
 function(ldshim_find_target_row)
   if(CMAKE_C_COMPILER_TARGET)
     set(triple ${CMAKE_C_COMPILER_TARGET})
   else()
     execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpmachine OUTPUT_VARIABLE triple
-                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+                    OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "ldshim: ${CMAKE_C_COMPILER} -dumpmachine failed (${status})")
+    endif()
   endif()
   set(LDSHIM_COMPILER_TRIPLE ${triple} PARENT_SCOPE)
   set(found "")
+  set(LDSHIM_ROWS_OF_TRIPLE "" PARENT_SCOPE)
   if(LDSHIM_TARGET)
     ldshim_target_row(${LDSHIM_TARGET})
     ldshim_rows_of_triple(rows ${triple})
@@ -317,10 +322,8 @@ function(ldshim_find_target_row)
     ldshim_rows_of_triple(found ${triple})
     list(LENGTH found count)
     if(count GREATER 1)
-      list(JOIN found ", " rows)
+      set(LDSHIM_ROWS_OF_TRIPLE ${found} PARENT_SCOPE)
       list(GET found 0 found)
-      message(STATUS "ldshim: the rows ${rows} of cmake/targets.cmake are all for ${triple}: the tests take "
-                     "${found}'s (-DLDSHIM_TARGET=<one of them> picks one)")
     endif()
   endif()
   set(LDSHIM_ROW_FOUND FALSE PARENT_SCOPE)

@@ -17,7 +17,7 @@
 // one object per entry point, as a C library's archive does, so that a static
 // program links only the members it calls and each brings only its own
 // platform function: each object is this file compiled with
-// LDSHIM_ONE_MEMBER and LDSHIM_MEMBER_<name> defined (see CMakeLists.txt),
+// LDSHIM_ONE_MEMBER and LDSHIM_MEMBER_<name> defined (see cmake/entry_points.cmake),
 // which keeps that one definition and leaves out the rest.
 //
 // Nothing here comes from the C++ library: <float.h> is the compiler's own

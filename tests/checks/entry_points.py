@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """What a build built, read from the file the build writes,
-<build directory>/ldshim_build.json (CMakeLists.txt, ldshim_write_build_facts):
+<build directory>/ldshim_build.json (cmake/entry_points.cmake, ldshim_write_build_facts):
 each entry point in the order the source defines it, its platform function
 (nexttowardl's as the build chose it), its parameters and its version node,
 whether the library has C99's other functions, the instruction set and the

@@ -9,6 +9,11 @@
 # The C++ library's headers are out of reach (-nostdinc++ after this build's
 # own C++ flags, CXX_FLAGS), as with a porter's first-stage compiler that
 # has none for the target: the source and configure's probes need none.
+# The shared library is linked by the C driver, with no C++ library on its
+# line: an unusable libstdc++ and libsupc++ come first on the library path
+# of that link (-L, in CMAKE_SHARED_LINKER_FLAGS, which CMake's own checks,
+# linking programs, do not take; GCC's -B would put them there too, Clang's
+# does not), where the C++ driver's -lstdc++ would find them.
 #
 # cmake -DWORK_DIR=... -DCXX_FLAGS=... and the target's arguments
 #       (see target_script.cmake) -P library_only.cmake
@@ -20,8 +25,13 @@ file(REMOVE_RECURSE ${WORK_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 string(STRIP "${CXX_FLAGS} -nostdinc++" cxx_flags)
+set(no_cxx_library ${WORK_DIR}/no-cxx-library)
+foreach(file libstdc++.so libstdc++.a libsupc++.so libsupc++.a)
+  file(WRITE ${no_cxx_library}/${file} "not a library: the shared library links without the C++ library\n")
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DBUILD_TESTING=OFF
                         -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "-DCMAKE_CXX_FLAGS=${cxx_flags}"
+                        -DCMAKE_SHARED_LINKER_FLAGS=-L${no_cxx_library}
                 COMMAND_ECHO STDOUT OUTPUT_VARIABLE output ERROR_VARIABLE output COMMAND_ERROR_IS_FATAL ANY)
 message("${output}")
 # Without those headers too, the long-double probe must see binary64 where

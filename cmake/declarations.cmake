@@ -1,0 +1,70 @@
+# SPDX-License-Identifier: MIT
+# The generated declarations (cmake/math.h.in, as math.h and cmath). Reads
+# LDSHIM_ENTRY_POINTS and their LDSHIM_DECLARATION_<name> and
+# LDSHIM_PLATFORM_<name> (cmake/entry_points.cmake), LDSHIM_LONG_DOUBLE_FLAGS,
+# LDSHIM_LONG_DOUBLE_IS_BINARY64 and LDSHIM_LIBRARY_TARGETS. Defines
+# LDSHIM_UNDECLARED_NAMES, LDSHIM_DECLARATIONS_DIR and LDSHIM_PC_INCLUDE_FLAG,
+# and adds the directory to the libraries' include flags where it is written.
+
+# Declarations for callers whose platform <math.h> lacks some of these names,
+# as a C library built without long-double math does (uClibc-ng so built
+# declares none of them): a math.h that includes the platform's and then
+# declares the missing ones, and a cmath that does the same for C++ callers
+# that include <cmath> alone (whose #include_next <math.h> passes over the
+# generated math.h), in a directory that the library's include flags (its
+# CMake targets' and ldshim.pc's) put ahead of the platform's headers, as -I
+# (a toolchain's own -isystem directories come ahead of any other -isystem).
+# Where the platform declares every name (glibc, with or without
+# -mlong-double-64), there is no such header and the flags add nothing.
+ldshim_find_undeclared_names(LDSHIM_UNDECLARED_NAMES)
+set(LDSHIM_DECLARATIONS_DIR ${PROJECT_BINARY_DIR}/declarations)
+file(REMOVE_RECURSE ${LDSHIM_DECLARATIONS_DIR})
+set(LDSHIM_PC_INCLUDE_FLAG "")
+if(LDSHIM_UNDECLARED_NAMES)
+  list(JOIN LDSHIM_UNDECLARED_NAMES ", " names)
+  message(STATUS "ldshim: <math.h> does not declare ${names}: the library's include flags add declarations")
+  # For callers that define LDSHIM_DIRECT_CALLS, where long double is
+  # binary64 (the member is then only a call of its platform function): each
+  # forwarding member among these names declared again with its platform
+  # function's assembler name, nexttowardl's as the build forwards it. fabsl
+  # and hypotl are computed here, and keep theirs.
+  set(LDSHIM_DECLARATIONS "")
+  set(LDSHIM_DIRECT_CALL_DECLARATIONS "")
+  foreach(name IN LISTS LDSHIM_UNDECLARED_NAMES)
+    string(APPEND LDSHIM_DECLARATIONS "${LDSHIM_DECLARATION_${name}};\n")
+    if(LDSHIM_LONG_DOUBLE_IS_BINARY64 AND LDSHIM_PLATFORM_${name})
+      string(APPEND LDSHIM_DIRECT_CALL_DECLARATIONS
+             "${LDSHIM_DECLARATION_${name}} __asm__(LDSHIM_LABEL \"${LDSHIM_PLATFORM_${name}}\");\n")
+    endif()
+  endforeach()
+  # The library's long-double format, as its significand's digits: the header
+  # stops a caller compiled for another, which would pass and expect a
+  # different type.
+  set(LDSHIM_LONG_DOUBLE_DIGITS "")
+  foreach(digits 53 64 106 113)
+    ldshim_long_double_has_digits(is_format CXX ${digits})
+    if(is_format)
+      set(LDSHIM_LONG_DOUBLE_DIGITS ${digits})
+    endif()
+  endforeach()
+  if(NOT LDSHIM_LONG_DOUBLE_DIGITS)
+    message(FATAL_ERROR "ldshim: the compiler's long double is none of binary64, x87's, IBM's double-double or binary128")
+  endif()
+  list(JOIN LDSHIM_LONG_DOUBLE_FLAGS " " flags)
+  set(LDSHIM_LONG_DOUBLE_ADVICE "compile it with ${flags}, as ldshim was")
+  if(NOT LDSHIM_LONG_DOUBLE_FLAGS)
+    set(LDSHIM_LONG_DOUBLE_ADVICE "compile it without -mlong-double- flags, as ldshim was")
+  endif()
+  foreach(header math.h cmath)
+    set(LDSHIM_NEXT_HEADER ${header})
+    configure_file(cmake/math.h.in ${LDSHIM_DECLARATIONS_DIR}/${header} @ONLY)
+  endforeach()
+  foreach(target IN LISTS LDSHIM_LIBRARY_TARGETS)
+    target_include_directories(${target} INTERFACE $<BUILD_INTERFACE:${LDSHIM_DECLARATIONS_DIR}>
+                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ldshim>)
+    # Imported as -I, not -isystem (see above; before CMake 3.25, which
+    # has no such property, cmake/ldshimConfig.cmake.in sees to it).
+    set_target_properties(${target} PROPERTIES EXPORT_NO_SYSTEM ON)
+  endforeach()
+  set(LDSHIM_PC_INCLUDE_FLAG "-I\${includedir}/ldshim")
+endif()

@@ -1,0 +1,61 @@
+# SPDX-License-Identifier: MIT
+# The installation and the package files: the libraries, the generated
+# declarations, a CMake package (ldshim::ldshim; cmake/ldshimConfig.cmake.in),
+# ldshim.pc and ldshim-direct-calls.pc, and the license. Reads
+# LDSHIM_LIBRARY_TARGETS, LDSHIM_BUILD_SHARED, LDSHIM_C99_FUNCTIONS,
+# LDSHIM_UNDECLARED_NAMES, LDSHIM_DECLARATIONS_DIR, LDSHIM_PC_INCLUDE_FLAG,
+# LDSHIM_PC_CFLAGS and GNUInstallDirs' directories.
+
+# What ldshim.pc (its variable c99_functions) and the CMake package (its
+# ldshim_C99_FUNCTIONS) say of the option, where it is on: a library built
+# without it installs the same files as one built before the option existed.
+set(LDSHIM_PC_C99_FUNCTIONS "")
+set(LDSHIM_CONFIG_C99_FUNCTIONS "")
+if(LDSHIM_C99_FUNCTIONS)
+  set(LDSHIM_PC_C99_FUNCTIONS "\n# Built with the rest of C99's long-double functions (LDSHIM_C99_FUNCTIONS).\nc99_functions=yes")
+  set(LDSHIM_CONFIG_C99_FUNCTIONS "\n# The library also exports the rest of C99's long-double functions.\nset(ldshim_C99_FUNCTIONS ON)")
+endif()
+
+include(CMakePackageConfigHelpers)
+if(LDSHIM_BUILD_SHARED)
+  set_target_properties(ldshim PROPERTIES EXPORT_NAME ldshim_shared)
+endif()
+set_target_properties(ldshim_static PROPERTIES EXPORT_NAME ldshim_static)
+install(TARGETS ${LDSHIM_LIBRARY_TARGETS} EXPORT ldshimTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+if(LDSHIM_UNDECLARED_NAMES)
+  install(FILES ${LDSHIM_DECLARATIONS_DIR}/math.h ${LDSHIM_DECLARATIONS_DIR}/cmath
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ldshim)
+endif()
+set(LDSHIM_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ldshim)
+install(EXPORT ldshimTargets NAMESPACE ldshim:: DESTINATION ${LDSHIM_CMAKE_DIR})
+configure_package_config_file(cmake/ldshimConfig.cmake.in ${PROJECT_BINARY_DIR}/ldshimConfig.cmake
+                              INSTALL_DESTINATION ${LDSHIM_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/ldshimConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/ldshimConfig.cmake ${PROJECT_BINARY_DIR}/ldshimConfigVersion.cmake
+        DESTINATION ${LDSHIM_CMAKE_DIR})
+# ldshim.pc is conventional (prefix, libdir and includedir, the flags built
+# from them), as pkg-config's sysroot rule needs: it puts PKG_CONFIG_SYSROOT_DIR
+# before every -I and -L that begins with "/". The prefix is the one installed
+# to (cmake --install --prefix), so the installed file is written then; the
+# build tree's, with the configured prefix, is for this project's tests.
+set(LDSHIM_PC_LIBDIR "\${exec_prefix}/${CMAKE_INSTALL_LIBDIR}")
+set(LDSHIM_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(LDSHIM_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+string(STRIP "${LDSHIM_PC_INCLUDE_FLAG} ${LDSHIM_PC_CFLAGS}" LDSHIM_PC_CFLAGS)
+set(LDSHIM_PC_PREFIX "@CMAKE_INSTALL_PREFIX@")  # filled in by the second pass
+configure_file(cmake/ldshim.pc.in ${PROJECT_BINARY_DIR}/ldshim.pc.in @ONLY)
+configure_file(${PROJECT_BINARY_DIR}/ldshim.pc.in ${PROJECT_BINARY_DIR}/ldshim.pc @ONLY)
+install(CODE "configure_file(\"${PROJECT_BINARY_DIR}/ldshim.pc.in\" \"${PROJECT_BINARY_DIR}/installed/ldshim.pc\" @ONLY)")
+install(FILES ${PROJECT_BINARY_DIR}/installed/ldshim.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# ldshim-direct-calls.pc: ldshim's flags and LDSHIM_DIRECT_CALLS, as
+# ldshim::direct_calls gives them; installed in every build, as that target is.
+configure_file(cmake/ldshim-direct-calls.pc.in ${PROJECT_BINARY_DIR}/ldshim-direct-calls.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/ldshim-direct-calls.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# The license, where distributions look for a package's (share/doc/ldshim).
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

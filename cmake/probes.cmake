@@ -1,0 +1,196 @@
+# SPDX-License-Identifier: MIT
+# The probes of the platform: what the compiler, its headers and the
+# platform's math library give, asked at every configure. Reads the compilers
+# and their flags, LDSHIM_TOOLCHAIN_FLAGS (cmake/linux-cross.cmake) and
+# LDSHIM_ISA. Defines the probe functions ldshim_compiles,
+# ldshim_long_double_has_digits, ldshim_check_links_a_program and
+# ldshim_unreferable_names; LDSHIM_LONG_DOUBLE_IS_BINARY64; and the checks run
+# later, once the entry points are read (cmake/entry_points.cmake):
+# ldshim_check_platform_functions() and
+# ldshim_find_undeclared_names(<variable>).
+
+include(CheckCSourceCompiles)
+include(CheckCXXSourceCompiles)
+# Whether `source` compiles in `language`, asked afresh at every configure (a
+# changed header or flag gives a changed answer). Compiled, not linked, for
+# what the headers declare and what the types are; with LINK_WITH <libraries>
+# linked into a program too, for what the libraries define.
+function(ldshim_compiles result language source)
+  cmake_parse_arguments(PARSE_ARGV 3 ARG "" "" "LINK_WITH")
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  if(ARG_LINK_WITH)
+    set(CMAKE_TRY_COMPILE_TARGET_TYPE EXECUTABLE)
+    set(CMAKE_REQUIRED_LIBRARIES ${ARG_LINK_WITH})
+  endif()
+  set(CMAKE_REQUIRED_QUIET ON)
+  # Clang otherwise declares a library function it knows by itself.
+  set(CMAKE_REQUIRED_FLAGS "-fno-builtin -Werror=implicit-function-declaration")
+  unset(LDSHIM_COMPILES CACHE)
+  if(language STREQUAL "CXX")
+    check_cxx_source_compiles("${source}" LDSHIM_COMPILES)
+  else()
+    check_c_source_compiles("${source}" LDSHIM_COMPILES)
+  endif()
+  set(${result} ${LDSHIM_COMPILES} PARENT_SCOPE)
+  unset(LDSHIM_COMPILES CACHE)
+endfunction()
+# Whether long double's significand has `digits` digits (a number, or
+# __DBL_MANT_DIG__ for binary64) with the compiler of `language` and its
+# flags. The compiler's own macros, not a header: the probe needs no C++
+# library, and is the same text in C and C++.
+function(ldshim_long_double_has_digits result language digits)
+  ldshim_compiles(has ${language} "typedef char ldshim_probe[__LDBL_MANT_DIG__ == ${digits} ? 1 : -1];")
+  set(${result} ${has} PARENT_SCOPE)
+endfunction()
+# The probe that links (of the platform's math library, below) needs a
+# toolchain that links a program at all: where it cannot (no C library, or a
+# bare-metal C library without the board's startup and system calls, such as
+# newlib without --specs=nosys.specs), configure says so, with the linker's
+# own words, rather than blame every function it then fails to find. Asked
+# when that probe fails, so that a configure that goes ahead pays nothing.
+function(ldshim_check_links_a_program)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE EXECUTABLE)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}${CMAKE_FILES_DIRECTORY}/ldshim_links.c)
+  file(WRITE ${source} "int main(void) { return 0; }\n")
+  try_compile(LDSHIM_LINKS ${CMAKE_CURRENT_BINARY_DIR}${CMAKE_FILES_DIRECTORY}/ldshim_links ${source}
+              OUTPUT_VARIABLE output)
+  set(links ${LDSHIM_LINKS})
+  unset(LDSHIM_LINKS CACHE)  # asked afresh, as ldshim_compiles asks
+  if(NOT links)
+    # The build tool's last lines, where the linker's error stands.
+    string(STRIP "${output}" output)
+    string(REPLACE ";" "\\;" output "${output}")
+    string(REPLACE "\n" ";" lines "${output}")
+    list(LENGTH lines count)
+    if(count GREATER 8)
+      math(EXPR first "${count} - 8")
+      list(SUBLIST lines ${first} -1 lines)
+    endif()
+    list(JOIN lines "\n  " tail)  # indented: CMake prints the lines as they are
+    message(FATAL_ERROR "ldshim: the toolchain cannot link a program, even an empty one, so configure cannot check "
+                        "the platform's math library. C compiler: ${CMAKE_C_COMPILER}, CMAKE_C_FLAGS: "
+                        "'${CMAKE_C_FLAGS}', CMAKE_EXE_LINKER_FLAGS: '${CMAKE_EXE_LINKER_FLAGS}' (on bare metal, "
+                        "the toolchain file's linker flags name the C library's system-call stubs, e.g. --specs=nosys.specs). "
+                        "The link said:\n  ${tail}")
+  endif()
+endfunction()
+ldshim_long_double_has_digits(LDSHIM_LONG_DOUBLE_IS_BINARY64 CXX __DBL_MANT_DIG__)
+# The names among ARGN that C code after `prelude` cannot refer to (take the
+# address of) as functions: one probe for them all, and only where that
+# fails one for each. With LINK_WITH <libraries> the references are linked
+# into a program too, so a name must also be defined there.
+function(ldshim_unreferable_names output prelude)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "LINK_WITH")
+  set(link_args "")
+  set(use "")
+  if(ARG_LINK_WITH)
+    set(link_args LINK_WITH ${ARG_LINK_WITH})
+    set(use "int main(void) { return ldshim_references[0] == 0; }")
+  endif()
+  ldshim_references_array(references ldshim_references ${ARG_UNPARSED_ARGUMENTS})
+  ldshim_compiles(all C "${prelude}\n${references}\n${use}" ${link_args})
+  set(failing "")
+  if(NOT all)
+    foreach(name IN LISTS ARG_UNPARSED_ARGUMENTS)
+      ldshim_references_array(references ldshim_references ${name})
+      ldshim_compiles(one C "${prelude}\n${references}\n${use}" ${link_args})
+      if(NOT one)
+        list(APPEND failing ${name})
+      endif()
+    endforeach()
+  endif()
+  set(${output} ${failing} PARENT_SCOPE)
+endfunction()
+
+# A target of the table (cmake/linux-cross.cmake) gets its row's flags as
+# CMAKE_<LANG>_FLAGS_INIT, which a CMAKE_<LANG>_FLAGS on the command line
+# replaces: configure stops rather than build for another ABI. Every row's
+# long double is binary64, so a compiler whose long double is not is refused.
+if(DEFINED LDSHIM_TOOLCHAIN_FLAGS)
+  separate_arguments(row_flags UNIX_COMMAND "${LDSHIM_TOOLCHAIN_FLAGS}")
+  foreach(language C CXX)
+    separate_arguments(given UNIX_COMMAND "${CMAKE_${language}_FLAGS}")
+    foreach(flag IN LISTS row_flags)
+      if(NOT flag IN_LIST given)
+        message(FATAL_ERROR "ldshim: CMAKE_${language}_FLAGS ('${CMAKE_${language}_FLAGS}') lacks ${flag}, one of "
+                            "the target's flags (${LDSHIM_TOOLCHAIN_FLAGS}): add them to the flags you give")
+      endif()
+    endforeach()
+  endforeach()
+  ldshim_long_double_has_digits(c_is_binary64 C __DBL_MANT_DIG__)
+  foreach(language CXX C)
+    if((language STREQUAL "CXX" AND NOT LDSHIM_LONG_DOUBLE_IS_BINARY64) OR (language STREQUAL "C" AND NOT c_is_binary64))
+      message(FATAL_ERROR "ldshim: long double is not binary64 with this compiler and CMAKE_${language}_FLAGS "
+                          "('${CMAKE_${language}_FLAGS}'), as the target's is: the library and its callers "
+                          "would disagree on the type")
+    endif()
+  endforeach()
+endif()
+# Elsewhere (a porter's own toolchain file) this warns: 32-bit PowerPC
+# compilers default to IBM's 128-bit long double, for which the platform's
+# libm already has every one of these functions, and a library built so
+# would replace them with double-precision ones.
+if(LDSHIM_ISA STREQUAL "powerpc" AND NOT LDSHIM_LONG_DOUBLE_IS_BINARY64)
+  message(WARNING "ldshim: long double is not binary64 with this compiler and these flags (on 32-bit PowerPC, "
+                  "IBM's 128-bit format). The library will convert to double and give double-precision "
+                  "results, and callers that link it ahead of libm lose libm's 128-bit functions. "
+                  "For binary64 long double, build the library and its callers with -mlong-double-64 "
+                  "(in CMAKE_C_FLAGS and CMAKE_CXX_FLAGS, or in the toolchain file).")
+endif()
+
+# Every platform function the library forwards to (the 21, and C99's with
+# the option) must link from the platform's math library: configure names
+# each one that does not, rather than leave a link error to -z defs or to
+# the archive's users. Declared as the link sees them, without <math.h>: only
+# the names matter. One name may serve two members (nextafter, for
+# nextafterl and, on binary64, nexttowardl): named once.
+function(ldshim_check_platform_functions)
+  set(LDSHIM_PLATFORM_FUNCTIONS "")
+  foreach(name IN LISTS LDSHIM_ENTRY_POINTS)
+    list(APPEND LDSHIM_PLATFORM_FUNCTIONS ${LDSHIM_PLATFORM_${name}})
+  endforeach()
+  list(REMOVE_DUPLICATES LDSHIM_PLATFORM_FUNCTIONS)
+  set(declarations "")
+  foreach(function IN LISTS LDSHIM_PLATFORM_FUNCTIONS)
+    string(APPEND declarations "char ${function}(void);\n")
+  endforeach()
+  ldshim_unreferable_names(missing_functions "${declarations}" ${LDSHIM_PLATFORM_FUNCTIONS} LINK_WITH m)
+  if(missing_functions)
+    ldshim_check_links_a_program()
+    # Only C99's missing: the option can go; any of the 21: the library cannot.
+    set(c89_missing ${missing_functions})
+    foreach(name IN LISTS LDSHIM_C99_ENTRY_POINTS)
+      list(REMOVE_ITEM c89_missing ${LDSHIM_PLATFORM_${name}})
+    endforeach()
+    set(advice "Configure with -DLDSHIM_C99_FUNCTIONS=OFF, or provide them.")
+    if(c89_missing)
+      set(advice "The library needs C89's double functions from the platform's libm: provide them.")
+    endif()
+    # None of them at all: perhaps no libm to link.
+    if(missing_functions STREQUAL LDSHIM_PLATFORM_FUNCTIONS)
+      ldshim_compiles(links_libm C "int main(void) { return 0; }" LINK_WITH m)
+      if(NOT links_libm)
+        message(FATAL_ERROR "ldshim: the toolchain links a program, but not with -lm: the platform's math library, "
+                            "whose double functions the library forwards to, is missing or does not link.")
+      endif()
+    endif()
+    list(JOIN missing_functions ", " missing_functions)
+    message(FATAL_ERROR "ldshim: the platform's math library (-lm) lacks, or cannot link, ${missing_functions}, "
+                        "which the library forwards to. ${advice}")
+  endif()
+endfunction()
+
+# A name counts as declared when it denotes a function: a platform that gives
+# it as a function-like macro and declares the function too needs nothing
+# (the name not followed by "(" is not expanded), one that gives the macro
+# alone gets a declaration, written so that the macro cannot expand it.
+function(ldshim_find_undeclared_names output)
+  ldshim_compiles(has_math_h C "#include <math.h>\nint ldshim_probe;")
+  if(NOT has_math_h)
+    message(FATAL_ERROR "ldshim: the C compiler finds no <math.h> (with CMAKE_C_FLAGS '${CMAKE_C_FLAGS}'). "
+                        "The library's callers need the platform's C math header: give the compiler the C "
+                        "library's include directory (its --sysroot, or the toolchain file's flags).")
+  endif()
+  ldshim_unreferable_names(undeclared "#include <math.h>" ${LDSHIM_ENTRY_POINTS})
+  set(${output} ${undeclared} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,104 @@
+# SPDX-License-Identifier: MIT
+# The library built, installed and used with the oldest CMake it supports,
+# 3.16 (Ubuntu 20.04's), as a porter on such a system would: a plain
+# configure builds the library alone and says why (the tests need a newer
+# CMake), asking for the tests stops, and a package build (BUILD_TESTING=OFF)
+# builds and installs the library, which the example consumer
+# (examples/consumer) finds, through the CMake package of that same CMake,
+# and runs, shared and static. The library and the archive's members are
+# this build's (less debug information and build ID).
+# CMake 3.16.9 comes as a relocatable tarball beside the checkout
+# (../shared/cmake); without it the test says so and is skipped.
+#
+# cmake -DWORK_DIR=... -DSOURCE_DIR=... -DBUILD_DIR=... -DOBJCOPY=... -DAR=...
+#       [-DC_FLAGS=... -DCXX_FLAGS=... -DLDSHIM_C99_FUNCTIONS=ON]
+#       and the target's arguments (see target_script.cmake) -P old_cmake.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(tarball ${SOURCE_DIR}/../shared/cmake/cmake-3.16.9-debian12-x86_64.tar.xz)
+if(NOT EXISTS ${tarball})
+  message("ldshim: no CMake 3.16.9 tarball at ${tarball}: the test is skipped")
+  return()
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
+
+file(ARCHIVE_EXTRACT INPUT ${tarball} DESTINATION ${WORK_DIR}/cmake-3.16)
+file(GLOB old_cmake ${WORK_DIR}/cmake-3.16/bin/cmake ${WORK_DIR}/cmake-3.16/*/bin/cmake)
+execute_process(COMMAND ${old_cmake} --version OUTPUT_VARIABLE version COMMAND_ERROR_IS_FATAL ANY)
+if(NOT version MATCHES "cmake version 3\\.16\\.")
+  message(FATAL_ERROR "${tarball} holds no CMake 3.16: ${old_cmake} says ${version}")
+endif()
+
+set(build ${WORK_DIR}/build)
+set(staging ${WORK_DIR}/staging)
+set(library_args -DCMAKE_INSTALL_PREFIX=/usr "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+    -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
+
+# A plain configure: the library alone, with a notice.
+execute_process(COMMAND ${old_cmake} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} ${library_args}
+                COMMAND_ECHO STDOUT OUTPUT_VARIABLE output ERROR_VARIABLE output COMMAND_ERROR_IS_FATAL ANY)
+message("${output}")
+if(NOT output MATCHES "ldshim: the tests need CMake 3\\.25 or newer, and this is 3\\.16\\.[0-9]+: building the library alone")
+  message(FATAL_ERROR "a plain configure with CMake 3.16 does not say that it builds the library alone")
+endif()
+# Asking for the tests stops, saying why.
+execute_process(COMMAND ${old_cmake} -S ${SOURCE_DIR} -B ${WORK_DIR}/tests-asked ${target_configure_args}
+                ${library_args} -DBUILD_TESTING=ON
+                COMMAND_ECHO STDOUT OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+message("${output}")
+if(status EQUAL 0 OR NOT output MATCHES "ldshim: the tests need CMake 3\\.25 or newer")
+  message(FATAL_ERROR "a configure with CMake 3.16 and -DBUILD_TESTING=ON does not stop for the tests")
+endif()
+
+# The package build: configured as packagers do, built and installed.
+run(${old_cmake} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} ${library_args} -DBUILD_TESTING=OFF)
+run(${old_cmake} --build ${build})
+run(${old_cmake} -E env DESTDIR=${staging} ${old_cmake} --install ${build})
+file(GLOB_RECURSE config ${staging}/usr/*/ldshimConfig.cmake)
+get_filename_component(package_dir ${config} DIRECTORY)
+get_filename_component(libdir ${package_dir}/../.. ABSOLUTE)
+
+# The example consumer, through that CMake's package: shared and static.
+foreach(static OFF ON)
+  set(consumer ${WORK_DIR}/consumer-static-${static})
+  run(${old_cmake} -S ${SOURCE_DIR}/examples/consumer -B ${consumer} ${target_configure_args}
+      -Dldshim_DIR=${package_dir} -DLDSHIM_USE_STATIC_LIBS=${static})
+  run(${old_cmake} --build ${consumer})
+  run_on_target(ignored ${consumer}/consumer ${libdir})
+endforeach()
+
+# The same library as this build's, and the same archive members.
+function(stripped output file)
+  execute_process(COMMAND ${OBJCOPY} --strip-debug --remove-section=.note.gnu.build-id ${file} ${output}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+file(GLOB library RELATIVE ${BUILD_DIR} ${BUILD_DIR}/libldshim.so.*.*.*)
+stripped(${WORK_DIR}/old.so ${build}/${library})
+stripped(${WORK_DIR}/this.so ${BUILD_DIR}/${library})
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/old.so ${WORK_DIR}/this.so RESULT_VARIABLE differ)
+if(differ)
+  message(FATAL_ERROR "${library} built with CMake 3.16 is not this build's")
+endif()
+foreach(which old this)
+  set(archive ${build}/libldshim.a)
+  if(which STREQUAL "this")
+    set(archive ${BUILD_DIR}/libldshim.a)
+  endif()
+  file(MAKE_DIRECTORY ${WORK_DIR}/${which}-members)
+  execute_process(COMMAND ${AR} x ${archive} WORKING_DIRECTORY ${WORK_DIR}/${which}-members COMMAND_ERROR_IS_FATAL ANY)
+  file(GLOB members_${which} RELATIVE ${WORK_DIR}/${which}-members ${WORK_DIR}/${which}-members/*)
+endforeach()
+if(NOT members_old STREQUAL members_this)
+  message(FATAL_ERROR "the archive built with CMake 3.16 has the members ${members_old}, this build's ${members_this}")
+endif()
+foreach(member IN LISTS members_this)
+  stripped(${WORK_DIR}/old.o ${WORK_DIR}/old-members/${member})
+  stripped(${WORK_DIR}/this.o ${WORK_DIR}/this-members/${member})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/old.o ${WORK_DIR}/this.o RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "the archive's member ${member} built with CMake 3.16 is not this build's")
+  endif()
+endforeach()
+list(LENGTH members_this count)
+message(STATUS "CMake 3.16 built ${library} and the archive's ${count} members as this build did")

@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: MIT
+# What the test programs, the tools and the benchmark share, included by the
+# top-level CMakeLists.txt where any of them is built, after the library's
+# targets. Reads LDSHIM_MATH_FLAGS (cmake/library_flags.cmake) and the target's
+# row (LDSHIM_ROW_*, LDSHIM_ROWS_OF_TRIPLE; ldshim_find_target_row in
+# cmake/targets.cmake). Defines the interface targets ldshim_math_flags and
+# ldshim_test_support, and the language standard of everything built after it.
+
+# The library asks only for C++11 (its target's compile features), so that a
+# porter's older cross compiler builds it; the tests, the tools and the
+# benchmark are C++20.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+add_library(ldshim_math_flags INTERFACE)
+target_compile_options(ldshim_math_flags INTERFACE ${LDSHIM_MATH_FLAGS})
+# The math flags, the headers in tests/programs (entry_points.h declares the
+# entry points under lib:: names bound to the exported symbols) and the list
+# of entry points (cmake/).
+add_library(ldshim_test_support INTERFACE)
+target_include_directories(ldshim_test_support INTERFACE ${PROJECT_SOURCE_DIR}/tests/programs ${PROJECT_SOURCE_DIR}/cmake)
+target_link_libraries(ldshim_test_support INTERFACE ldshim_math_flags)
+# Their flags on the target this build is for, as its row of the target
+# table gives them (LDSHIM_ROW_*, which the tests read too): where several
+# rows are for the compiler's triple, configure says which.
+if(LDSHIM_ROWS_OF_TRIPLE)
+  list(JOIN LDSHIM_ROWS_OF_TRIPLE ", " rows)
+  message(STATUS "ldshim: the rows ${rows} of cmake/targets.cmake are all for ${LDSHIM_COMPILER_TRIPLE}: the tests "
+                 "take ${LDSHIM_ROW_PRESET}'s (-DLDSHIM_TARGET=<one of them> picks one)")
+endif()
+target_compile_options(ldshim_test_support INTERFACE ${LDSHIM_ROW_TEST_FLAGS})
+target_link_options(ldshim_test_support INTERFACE ${LDSHIM_ROW_TEST_LINK_FLAGS})
