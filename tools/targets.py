@@ -64,7 +64,7 @@ def presets():
                   {"CMAKE_CXX_FLAGS": host["flags"], "CMAKE_C_FLAGS": host["flags"], **C99}),
     ]
     for row in targets:
-        if "porter_toolchain" in row["traits"]:
+        if "porter_toolchain" in row["runs"]:
             # Built from a porter's own toolchain file, which names its emulator.
             configure_presets.append(configure(
                 row["preset"], ["base"], row["title"], dict(C99),
@@ -77,7 +77,7 @@ def presets():
         {"name": "clang-cross", "hidden": True, "cacheVariables": {"LDSHIM_COMPILER": "clang"}},
     ]
     for row in table:
-        if "clang" in row["traits"]:
+        if "clang" in row["runs"]:
             base = "clang" if row is host else "clang-cross"
             target = "" if row is host else f" (--target={row['triple']})"
             under = f", tests under {row['emulator']}" if row["emulator"] else ""
@@ -99,7 +99,7 @@ def presets():
         # The quick loop: the host's binary64 build and the main target,
         # without the tests that build projects of their own.
         + [{"name": row["preset"] + "-quick", "inherits": "base", "configurePreset": row["preset"],
-            "filter": {"exclude": {"label": "nested"}}} for row in table if "main" in row["traits"]],
+            "filter": {"exclude": {"label": "nested"}}} for row in table if "main" in row["runs"]],
         "workflowPresets": [{"name": n, "steps": [{"type": t, "name": n} for t in ("configure", "build", "test")]}
                             for n in names],
     }
