@@ -15,12 +15,11 @@
 # (as dietlibc's for ARM has pow but no sin, log or exp) must have each
 # missing function named, once.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DLDSHIM_PYTHON=... -P bare_metal.cmake
+# Its arguments: SOURCE_DIR, WORK_DIR, GENERATOR and LDSHIM_PYTHON, of those
+# every nested script is given (see common.cmake and target_script.cmake).
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-  execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(toolchain ${SOURCE_DIR}/tests/toolchains/arm-none-eabi-gcc.cmake)

@@ -10,17 +10,14 @@
 #                    add_subdirectory and through FetchContent; only the
 #                    library may be built.
 #
-# cmake -DMODE=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DLIBDIR=lib
-#       -DREADELF=... -DPKG_CONFIG=...
-#       and the target's arguments (see target_script.cmake) -P consumers.cmake
+# Its own argument, beside the target's (see target_script.cmake): MODE.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 set(consumer_dir ${SOURCE_DIR}/examples/consumer)
 set(prefix ${WORK_DIR}/prefix)
 set(libdir ${prefix}/${LIBDIR})
 file(REMOVE_RECURSE ${WORK_DIR})
-
-include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 if(MODE STREQUAL "installed")
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})

@@ -10,14 +10,13 @@
 # own C++ flags, CXX_FLAGS), as with a porter's first-stage compiler that
 # has none for the target: the source and configure's probes need none.
 #
-# cmake -DWORK_DIR=... -DCXX_FLAGS=... and the target's arguments
-#       (see target_script.cmake) -P library_only.cmake
+# Its own argument, beside the target's (see target_script.cmake): CXX_FLAGS.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 set(build ${WORK_DIR}/build)
 set(staging ${WORK_DIR}/staging)
 file(REMOVE_RECURSE ${WORK_DIR})
-include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 string(STRIP "${CXX_FLAGS} -nostdinc++" cxx_flags)
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DBUILD_TESTING=OFF
