@@ -125,4 +125,4 @@ file(WRITE ${stub}/pow.c "double pow(double x, double y) { return x * y; }\n")
 run(${c_compiler} ${c_flags} -c ${stub}/pow.c -o ${stub}/pow.o)
 run(${nested_CMAKE_AR} rcs ${stub}/libm.a ${stub}/pow.o)
 expect_configure_error(pow-only-libm "lacks, or cannot link, acos, asin, atan, atan2, ceil, cos,;needs C89's"
-                       "lacks[^.]* pow[,.];nextafter.*nextafter" "-DCMAKE_EXE_LINKER_FLAGS=--specs=nosys.specs -L${stub}")
+                       "lacks[^.]* pow[,.];nextafter.*nextafter" "-DCMAKE_EXE_LINKER_FLAGS=--specs=nosys.specs -L\"${stub}\"")  # quoted: the path may hold a space
