@@ -17,6 +17,11 @@
 # run(<command...>) echoes a command and fails the script if it fails.
 #
 # ldshim_target_command(): see emulator.cmake.
+function(ldshim_argument name value)  # the file's lines
+  if(NOT DEFINED ${name})
+    set(${name} "${value}" PARENT_SCOPE)
+  endif()
+endfunction()
 if(ARGUMENTS)
   include(${ARGUMENTS})
 endif()
