@@ -9,103 +9,31 @@
 # the packages tools/install_dependencies.sh installs against it). See
 # docs/targets.md.
 #
-# ldshim_target(<preset> <keyword> <value>... ...), one call a row; the
+# ldshim_target(<preset> <column> <value>... ...), one call a row; the
 # first row is the host's (the default and binary64 presets, and those
-# derived from them). Two rows may share a triple (a CPU variant, another
-# ABI of the same triple); a preset name stands once.
-#  TRIPLE     the target triple (Debian's cross compilers are <triple>-gcc)
-#  PROCESSOR  CMAKE_SYSTEM_PROCESSOR
-#  EMULATOR   the qemu-user emulator with any options it needs (a CPU model;
-#             -L and the target root are added by the toolchain); absent
-#             where nothing here runs the target's programs: the preset
-#             builds the library and runs only the checks that read the
-#             built files (sh4: Debian's sh4 C and C++ runtime libraries are
-#             miscompiled, see docs/targets.md; arc: qemu has no ARC
-#             user-mode target)
-#  FLAGS      compiler flags that differ from the compiler's defaults (the
-#             host's: those of the binary64 preset); they must match the
-#             floating-point ABI of the target's libraries under /usr/<triple>
-#  CLANG_FLAGS  flags a Clang build for the target adds to FLAGS
-#  ELF        what the built library's ELF header must say, which the
-#             exported_symbols test checks through pyelftools, one word
-#             each: the class and data encoding as pyelftools names them
-#             (ELFCLASS32; ELFDATA2MSB for big-endian, ELFDATA2LSB for
-#             little-endian), the machine as an EM_* name from pyelftools or
-#             its number (EM_ARC_COMPACT2 or 195), and where the ABI has
-#             variants one or more facts:
-#     e_flags&MASK=VALUE         the header's flags under MASK, e.g. the MIPS
-#                                ABI field (0xf000) is o32 (0x1000) and its
-#                                architecture field (0xf0000000) mips32r6
-#                                (0x90000000), the PA-RISC architecture level
-#                                (0xffff) is 1.1 (0x0210), the SuperH
-#                                processor (0x1f) is sh2a-or-sh4 (0x17), the
-#                                ARC core (0xff) is ARC HS (0x06) and its ABI
-#                                (0xf00) version 4 (0x400);
-#     TAG_ABI_VFP_ARGS=N         an ARM build attribute, named as pyelftools
-#                                names it, absent counting as 0: 1 where
-#                                doubles are passed in VFP registers, 0 for
-#                                the soft-float convention;
-#     Tag_GNU_Power_ABI_FP=PART  one of the comma-separated parts readelf
-#                                prints for the PowerPC float-ABI attribute
-#                                (pyelftools does not read it): the float ABI
-#                                and the long double, a fact each.
-#             The build passes them on joined by commas
-#             (CLASS,DATA,MACHINE[,FACT...]), the form -DLDSHIM_EXPECTED_ELF
-#             takes.
-#  PACKAGES   the Debian packages of its compilers
-#  NATIVE     the flag that gives the platform's own, wider long double
-#             (mixed_process_test holds a library built with it); absent
-#             where the platform's long double is binary64 too
-#  TEST_FLAGS, TEST_LINK_FLAGS
-#             compile and link flags of the test programs, the tools and the
-#             benchmark (not the library)
-#  TRAITS     words:
-#     tail_calls  each forwarding member but modfl is a frameless tail call
-#                 of its platform function (the tail_branches test checks it).
-#                 Not on SuperH: a call through its PLT needs the GOT pointer
-#                 in r12, which is callee-saved, so a compiled member keeps a
-#                 frame, and with no emulator to run it the library has no
-#                 assembly for it.
-#     main        the main target: the quick loop (tools/run_tests.sh
-#                 --quick) and the test of a C library without long-double
-#                 math (no_long_double_math) run here too
-#     clang       a clang-<preset> preset builds it with Clang too
-#     porter_toolchain
-#                 the preset builds from a porter's own toolchain file,
-#                 tests/toolchains/<preset>-gcc-qemu.cmake, which names its
-#                 emulator itself, instead of cmake/linux-cross.cmake
-#     pre_power9_libm
-#                 the target's libm uses ISA 3.0 forms of mffs, which
-#                 pre-POWER9 processors execute as plain mffs but qemu-ppc
-#                 rejects: the test programs run against a copy rewritten to
-#                 plain mffs (tests/programs/make_pre_power9_libm.py)
-#     target_libraries_first
-#                 the host's loader cache names the host's own libraries of
-#                 this target's kind (Debian's 32-bit x86 multilib), which the
-#                 target's loader under qemu-user would take: the test
-#                 programs run with the target's /lib first on their path
-#     sh4_conditional_branches
-#                 the target's compiler can delete the test before a
-#                 conditional branch (docs/toolchain-defects.md): the
-#                 sh4_conditional_branches test checks the library's code
-#     fast_math_build
-#                 packager_builds builds the library once more with the whole
-#                 fast-math family in the flags: its code must be the plain
-#                 build's, and a program that loads it keep subnormals (no
-#                 crtfastmath.o). Where that object's constructor would flush
-#                 them in hardware a program here runs on (x86's SSE), and on
-#                 the main target; elsewhere the link line's flags that keep
-#                 it out are the same
-#     no_clang_packager_builds
-#                 no packager_builds test with Clang: the distribution's LTO
-#                 flags go through LLVM's gold plugin there, and GNU ld 2.40
-#                 aborts on its output (docs/toolchain-defects.md)
-#  TITLE      the preset's description
+# derived from them). Two rows may share a triple; a preset name stands
+# once. The columns (each described in docs/targets.md, "The columns"):
+#  TRIPLE PROCESSOR  the target triple; CMAKE_SYSTEM_PROCESSOR
+#  EMULATOR          qemu-user with its options; absent where nothing here
+#                    runs the target's programs
+#  FLAGS CLANG_FLAGS compiler flags that differ from the compiler's defaults;
+#                    those a Clang build adds
+#  ELF               what the built library's ELF header must say
+#  PACKAGES          the Debian packages of its compilers
+#  NATIVE            the flag that gives the platform's own, wider long double
+#  TEST_FLAGS TEST_LINK_FLAGS  the test programs' own compile and link flags
+#  IS                facts about the target that the tests act on, words of
+#                    LDSHIM_TARGET_FACTS
+#  RUNS              which presets and tests it has beyond every target's,
+#                    words of LDSHIM_TARGET_CHOICES
+#  TITLE             the preset's description
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   cmake_minimum_required(VERSION 3.25)  # read as a script (the JSON below)
 endif()
 set(LDSHIM_TARGET_LIST_KEYWORDS TRIPLE PROCESSOR EMULATOR FLAGS CLANG_FLAGS ELF PACKAGES NATIVE
-    TEST_FLAGS TEST_LINK_FLAGS TRAITS TITLE)
+    TEST_FLAGS TEST_LINK_FLAGS IS RUNS TITLE)
+set(LDSHIM_TARGET_FACTS tail_calls pre_power9_libm target_libraries_first sh4_conditional_branches)
+set(LDSHIM_TARGET_CHOICES main clang porter_toolchain fast_math_build no_clang_packager_builds)
 set(LDSHIM_TARGETS "")
 
 function(ldshim_target name)
@@ -116,6 +44,16 @@ function(ldshim_target name)
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "cmake/targets.cmake: the row ${name} has words outside its columns: ${ARG_UNPARSED_ARGUMENTS}")
   endif()
+  foreach(word IN LISTS ARG_IS)
+    if(NOT word IN_LIST LDSHIM_TARGET_FACTS)
+      message(FATAL_ERROR "cmake/targets.cmake: the row ${name} says IS ${word}, which is none of: ${LDSHIM_TARGET_FACTS}")
+    endif()
+  endforeach()
+  foreach(word IN LISTS ARG_RUNS)
+    if(NOT word IN_LIST LDSHIM_TARGET_CHOICES)
+      message(FATAL_ERROR "cmake/targets.cmake: the row ${name} says RUNS ${word}, which is none of: ${LDSHIM_TARGET_CHOICES}")
+    endif()
+  endforeach()
   foreach(column TRIPLE PROCESSOR PACKAGES TITLE)
     if(NOT ARG_${column})
       message(FATAL_ERROR "cmake/targets.cmake: the row ${name} has no ${column}")
@@ -142,7 +80,8 @@ ldshim_target(binary64
   ELF ELFCLASS64 ELFDATA2LSB EM_X86_64
   PACKAGES g++
   NATIVE -mlong-double-80
-  TRAITS tail_calls main clang fast_math_build
+  IS tail_calls
+  RUNS main clang fast_math_build
   TITLE "Host with -mlong-double-64 (binary64 long double, as on the target)")
 ldshim_target(ppc32
   TRIPLE powerpc-linux-gnu
@@ -155,7 +94,8 @@ ldshim_target(ppc32
   ELF ELFCLASS32 ELFDATA2MSB EM_PPC "Tag_GNU_Power_ABI_FP=hard float" "Tag_GNU_Power_ABI_FP=64-bit long double"
   PACKAGES g++-powerpc-linux-gnu
   NATIVE -mlong-double-128
-  TRAITS tail_calls main clang pre_power9_libm fast_math_build
+  IS tail_calls pre_power9_libm
+  RUNS main clang fast_math_build
   TITLE "32-bit big-endian PowerPC, hard float, cross-built, tests under qemu-ppc")
 ldshim_target(ppc32-g3
   TRIPLE powerpc-linux-gnu
@@ -166,7 +106,7 @@ ldshim_target(ppc32-g3
   ELF ELFCLASS32 ELFDATA2MSB EM_PPC "Tag_GNU_Power_ABI_FP=hard float" "Tag_GNU_Power_ABI_FP=64-bit long double"
   PACKAGES g++-powerpc-linux-gnu
   NATIVE -mlong-double-128
-  TRAITS tail_calls pre_power9_libm
+  IS tail_calls pre_power9_libm
   TITLE "32-bit big-endian PowerPC G3 (PowerPC 750), hard float, cross-built, tests under qemu-ppc -cpu 750")
 ldshim_target(armhf
   TRIPLE arm-linux-gnueabihf
@@ -174,7 +114,8 @@ ldshim_target(armhf
   EMULATOR qemu-arm
   ELF ELFCLASS32 ELFDATA2LSB EM_ARM TAG_ABI_VFP_ARGS=1
   PACKAGES g++-arm-linux-gnueabihf
-  TRAITS tail_calls clang no_clang_packager_builds
+  IS tail_calls
+  RUNS clang no_clang_packager_builds
   TITLE "ARMv7, hard float (doubles in VFP registers), tests under qemu-arm")
 ldshim_target(armel
   TRIPLE arm-linux-gnueabi
@@ -182,7 +123,8 @@ ldshim_target(armel
   EMULATOR qemu-arm
   ELF ELFCLASS32 ELFDATA2LSB EM_ARM TAG_ABI_VFP_ARGS=0
   PACKAGES g++-arm-linux-gnueabi
-  TRAITS tail_calls no_clang_packager_builds
+  IS tail_calls
+  RUNS no_clang_packager_builds
   TITLE "ARM EABI soft-float calling convention (doubles in core registers), tests under qemu-arm")
 ldshim_target(mips
   TRIPLE mips-linux-gnu
@@ -190,7 +132,8 @@ ldshim_target(mips
   EMULATOR qemu-mips
   ELF ELFCLASS32 ELFDATA2MSB EM_MIPS e_flags&0xf000=0x1000
   PACKAGES g++-mips-linux-gnu
-  TRAITS tail_calls porter_toolchain
+  IS tail_calls
+  RUNS porter_toolchain
   TITLE "32-bit big-endian MIPS, o32, tests under qemu-mips")
 ldshim_target(mipsel
   TRIPLE mipsel-linux-gnu
@@ -198,7 +141,7 @@ ldshim_target(mipsel
   EMULATOR qemu-mipsel
   ELF ELFCLASS32 ELFDATA2LSB EM_MIPS e_flags&0xf000=0x1000
   PACKAGES g++-mipsel-linux-gnu
-  TRAITS tail_calls
+  IS tail_calls
   TITLE "32-bit little-endian MIPS, o32, tests under qemu-mipsel")
 ldshim_target(mipsr6
   TRIPLE mipsisa32r6-linux-gnu
@@ -206,7 +149,7 @@ ldshim_target(mipsr6
   EMULATOR qemu-mips -cpu mips32r6-generic
   ELF ELFCLASS32 ELFDATA2MSB EM_MIPS e_flags&0xf000=0x1000 e_flags&0xf0000000=0x90000000
   PACKAGES g++-mipsisa32r6-linux-gnu
-  TRAITS tail_calls
+  IS tail_calls
   TITLE "MIPS32 Release 6, big-endian, o32, tests under qemu-mips -cpu mips32r6-generic")
 ldshim_target(mipsr6el
   TRIPLE mipsisa32r6el-linux-gnu
@@ -214,7 +157,7 @@ ldshim_target(mipsr6el
   EMULATOR qemu-mipsel -cpu mips32r6-generic
   ELF ELFCLASS32 ELFDATA2LSB EM_MIPS e_flags&0xf000=0x1000 e_flags&0xf0000000=0x90000000
   PACKAGES g++-mipsisa32r6el-linux-gnu
-  TRAITS tail_calls
+  IS tail_calls
   TITLE "MIPS32 Release 6, little-endian, o32, tests under qemu-mipsel -cpu mips32r6-generic")
 ldshim_target(hppa
   TRIPLE hppa-linux-gnu
@@ -222,21 +165,21 @@ ldshim_target(hppa
   EMULATOR qemu-hppa
   ELF ELFCLASS32 ELFDATA2MSB EM_PARISC e_flags&0xffff=0x0210
   PACKAGES g++-hppa-linux-gnu
-  TRAITS tail_calls
+  IS tail_calls
   TITLE "32-bit PA-RISC (big-endian), cross-built, tests under qemu-hppa")
 ldshim_target(sh4
   TRIPLE sh4-linux-gnu
   PROCESSOR sh4
   ELF ELFCLASS32 ELFDATA2LSB EM_SH e_flags&0x1f=0x17
   PACKAGES g++-sh4-linux-gnu
-  TRAITS sh4_conditional_branches
+  IS sh4_conditional_branches
   TITLE "SuperH SH-4 (little-endian), cross-built, only the checks of the built files run")
 ldshim_target(arc
   TRIPLE arc-linux-gnu
   PROCESSOR arc
   ELF ELFCLASS32 ELFDATA2LSB EM_ARC_COMPACT2 e_flags&0xff=0x06 e_flags&0xf00=0x400
   PACKAGES g++-arc-linux-gnu
-  TRAITS tail_calls
+  IS tail_calls
   TITLE "Synopsys ARC HS (little-endian), cross-built, only the checks of the built files run")
 ldshim_target(i686
   TRIPLE i686-linux-gnu
@@ -254,7 +197,8 @@ ldshim_target(i686
   # whenever the program also calls scalbln (docs/toolchain-defects.md).
   TEST_FLAGS -msse2 -mfpmath=sse
   TEST_LINK_FLAGS -fuse-ld=gold
-  TRAITS tail_calls target_libraries_first fast_math_build
+  IS tail_calls target_libraries_first
+  RUNS fast_math_build
   TITLE "32-bit x86 with binary64 long double (Android's x86 format), x87 floating point, tests under qemu-i386")
 
 # ldshim_target_row(<preset>) sets, in the caller's scope, LDSHIM_ROW_PRESET

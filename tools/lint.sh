@@ -8,6 +8,7 @@
 # and of the presets: CMakePresets.json is what the target table gives
 # (tools/targets.py presets --check), and the table of docs/targets.md has
 # each target's line, triple and emulator (tools/targets.py docs --check);
+# and of the ABI baselines: abi/ holds each row's (tools/targets.py abi --check);
 # and of the license: every file that can carry a comment has its SPDX line
 # (tools/check_spdx.py).
 # Prints findings only, nothing when there are none. Run after those presets
@@ -26,5 +27,6 @@ cppcheck --enable=warning,style,performance,portability --std=c++11 --force --er
 python3 tools/check_doc_links.py || status=1
 python3 tools/targets.py presets --check || status=1
 python3 tools/targets.py docs --check || status=1
+python3 tools/targets.py abi --check || status=1
 python3 tools/check_spdx.py || status=1
 exit "${status}"

@@ -9,6 +9,8 @@
                               whose programs an emulator runs, or those it does not
   targets.py docs --check     fails unless the table of docs/targets.md has a line for
                               each cross target, with its triple and its emulator
+  targets.py abi --check      fails unless abi/ holds the ABI of each row's presets
+                              (tools/record_abi.sh records them)
 """
 import argparse
 import difflib
@@ -21,6 +23,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 TABLE = ROOT / "cmake" / "targets.cmake"
 PRESETS = ROOT / "CMakePresets.json"
 DOCS = ROOT / "docs" / "targets.md"
+ABI = ROOT / "abi"
 
 # The host's presets besides binary64 (the host's row), with their cache
 # variables. The option for the C99 functions is on in the GCC presets and
@@ -64,7 +67,7 @@ def presets():
                   {"CMAKE_CXX_FLAGS": host["flags"], "CMAKE_C_FLAGS": host["flags"], **C99}),
     ]
     for row in targets:
-        if "porter_toolchain" in row["traits"]:
+        if "porter_toolchain" in row["runs"]:
             # Built from a porter's own toolchain file, which names its emulator.
             configure_presets.append(configure(
                 row["preset"], ["base"], row["title"], dict(C99),
@@ -77,7 +80,7 @@ def presets():
         {"name": "clang-cross", "hidden": True, "cacheVariables": {"LDSHIM_COMPILER": "clang"}},
     ]
     for row in table:
-        if "clang" in row["traits"]:
+        if "clang" in row["runs"]:
             base = "clang" if row is host else "clang-cross"
             target = "" if row is host else f" (--target={row['triple']})"
             under = f", tests under {row['emulator']}" if row["emulator"] else ""
@@ -99,7 +102,7 @@ def presets():
         # The quick loop: the host's binary64 build and the main target,
         # without the tests that build projects of their own.
         + [{"name": row["preset"] + "-quick", "inherits": "base", "configurePreset": row["preset"],
-            "filter": {"exclude": {"label": "nested"}}} for row in table if "main" in row["traits"]],
+            "filter": {"exclude": {"label": "nested"}}} for row in table if "main" in row["runs"]],
         "workflowPresets": [{"name": n, "steps": [{"type": t, "name": n} for t in ("configure", "build", "test")]}
                             for n in names],
     }
@@ -133,11 +136,31 @@ def check_docs():
     return 1 if errors else 0
 
 
+def check_abi():
+    """Every row's stored ABI, as tests/CMakeLists.txt keys it: the row's preset,
+    its long double (binary64; the host's row also native, the default preset)
+    and the option LDSHIM_C99_FUNCTIONS, off and on."""
+    table = rows()
+    missing = []
+    for row in table:
+        long_doubles = ["binary64", "native"] if row is table[0] else ["binary64"]
+        for long_double in long_doubles:
+            for suffix in ("", "-c99"):
+                name = f"{row['preset']}-{long_double}{suffix}.abi"
+                if not (ABI / name).exists():
+                    missing.append((row["preset"], name))
+    for preset, name in missing:
+        print(f"abi/{name}: the row {preset} of cmake/targets.cmake has no stored ABI; "
+              f"record it with tools/record_abi.sh {preset}", file=sys.stderr)
+    return 1 if missing else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     commands = parser.add_subparsers(dest="command", required=True)
     commands.add_parser("presets").add_argument("--check", action="store_true")
     commands.add_parser("docs").add_argument("--check", action="store_true", required=True)
+    commands.add_parser("abi").add_argument("--check", action="store_true", required=True)
     listing = commands.add_parser("list")
     kind = listing.add_mutually_exclusive_group()
     kind.add_argument("--runs", action="store_true")
@@ -146,6 +169,8 @@ def main():
 
     if args.command == "docs":
         return check_docs()
+    if args.command == "abi":
+        return check_abi()
     if args.command == "list":
         for row in rows()[1:]:
             if (args.runs and not row["emulator"]) or (args.built_only and row["emulator"]):

@@ -26,8 +26,10 @@
 #       -DKEY=<key, empty where the target has no row> -DSTORED_DIR=<source>/abi
 #       -DWORK_DIR=<dir> [-DEXTRACT_ONLY=ON] -P abi.cmake
 # writes WORK_DIR/<key>.abi, the built library's ABI; without EXTRACT_ONLY
-# compares it with STORED_DIR/<key>.abi. Where there is none (a porter's own
-# target), it prints "no stored ABI", which the test takes as a skip.
+# compares it with STORED_DIR/<key>.abi. Without a key (a porter's own
+# target, which has no row) it prints "no stored ABI", which the test takes
+# as a skip; a row whose baseline is not stored fails, naming the script
+# that records it.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT KEY)
@@ -36,8 +38,9 @@ if(NOT KEY)
 endif()
 set(stored ${STORED_DIR}/${KEY}.abi)
 if(NOT EXTRACT_ONLY AND NOT EXISTS ${stored})
-  message("ldshim: no stored ABI for ${KEY} (abi/${KEY}.abi); tools/record_abi.sh records it")
-  return()
+  string(REGEX REPLACE "-(binary64|native)(-c99)?$" "" preset "${KEY}")
+  message(FATAL_ERROR "ldshim: the row ${preset} of cmake/targets.cmake has no stored ABI for this build "
+                      "(abi/${KEY}.abi): record it with tools/record_abi.sh, given the row's presets (${preset} among them), and commit it")
 endif()
 
 file(MAKE_DIRECTORY ${WORK_DIR})

@@ -15,12 +15,11 @@
 # (as dietlibc's for ARM has pow but no sin, log or exp) must have each
 # missing function named, once.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DLDSHIM_PYTHON=... -P bare_metal.cmake
+# Its arguments: SOURCE_DIR, WORK_DIR, GENERATOR and LDSHIM_PYTHON, of those
+# every nested script is given (see common.cmake and target_script.cmake).
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-  execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(toolchain ${SOURCE_DIR}/tests/toolchains/arm-none-eabi-gcc.cmake)
@@ -126,4 +125,4 @@ file(WRITE ${stub}/pow.c "double pow(double x, double y) { return x * y; }\n")
 run(${c_compiler} ${c_flags} -c ${stub}/pow.c -o ${stub}/pow.o)
 run(${nested_CMAKE_AR} rcs ${stub}/libm.a ${stub}/pow.o)
 expect_configure_error(pow-only-libm "lacks, or cannot link, acos, asin, atan, atan2, ceil, cos,;needs C89's"
-                       "lacks[^.]* pow[,.];nextafter.*nextafter" "-DCMAKE_EXE_LINKER_FLAGS=--specs=nosys.specs -L${stub}")
+                       "lacks[^.]* pow[,.];nextafter.*nextafter" "-DCMAKE_EXE_LINKER_FLAGS=--specs=nosys.specs -L\"${stub}\"")  # quoted: the path may hold a space

@@ -10,17 +10,14 @@
 #                    add_subdirectory and through FetchContent; only the
 #                    library may be built.
 #
-# cmake -DMODE=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DLIBDIR=lib
-#       -DREADELF=... -DPKG_CONFIG=...
-#       and the target's arguments (see target_script.cmake) -P consumers.cmake
+# Its own argument, beside the target's (see target_script.cmake): MODE.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 set(consumer_dir ${SOURCE_DIR}/examples/consumer)
 set(prefix ${WORK_DIR}/prefix)
 set(libdir ${prefix}/${LIBDIR})
 file(REMOVE_RECURSE ${WORK_DIR})
-
-include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 if(MODE STREQUAL "installed")
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
@@ -57,7 +54,7 @@ if(MODE STREQUAL "installed")
   if(NOT TOOLCHAIN_FILE)
     list(APPEND compiler_line -Wl,--as-needed)
   endif()
-  list(JOIN compiler_line " " compiler_line)
+  set(environment PKG_CONFIG_PATH=${libdir}/pkgconfig PKG_CONFIG_LIBDIR=${libdir}/pkgconfig)
   file(STRINGS ${SOURCE_DIR}/README.md readme_commands REGEX "^    cc \\$\\(pkg-config ")
   list(LENGTH readme_commands count)
   if(NOT count EQUAL 2)
@@ -71,12 +68,41 @@ if(MODE STREQUAL "installed")
       set(static TRUE)
       set(program ${WORK_DIR}/consumer-pkg-config-static)
     endif()
-    string(REGEX REPLACE "^cc " "${compiler_line} " command "${command}")
-    string(REPLACE "$(pkg-config " "$(${PKG_CONFIG} " command "${command}")
-    string(REPLACE " app.c " " ${consumer_dir}/consumer.c " command "${command}")
-    string(REPLACE " -o app " " -o ${program} " command "${command}")
-    run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${libdir}/pkgconfig PKG_CONFIG_LIBDIR=${libdir}/pkgconfig
-        sh -c "${command}")
+    # Each $(pkg-config ...) replaced by its output, word by word as sh
+    # splits it, and the line run without a shell. ldshim.pc writes the
+    # prefix as it is, so a space in it (a build directory's) would split a
+    # path as sh splits it: the prefix is held whole.
+    string(REGEX MATCHALL "\\$\\(pkg-config [^)]*\\)" substitutions "${command}")
+    set(index 0)
+    foreach(substitution IN LISTS substitutions)
+      string(REGEX REPLACE "^\\$\\(pkg-config (.*)\\)$" "\\1" pkg_config_args "${substitution}")
+      separate_arguments(pkg_config_args UNIX_COMMAND "${pkg_config_args}")
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PKG_CONFIG} ${pkg_config_args}
+                      OUTPUT_VARIABLE output_${index} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+      string(REPLACE "${substitution}" "@${index}@" command "${command}")
+      math(EXPR index "${index} + 1")
+    endforeach()
+    separate_arguments(words UNIX_COMMAND "${command}")
+    set(line "")
+    foreach(word IN LISTS words)
+      if(word STREQUAL "cc")
+        list(APPEND line ${compiler_line})
+      elseif(word STREQUAL "app.c")
+        list(APPEND line ${consumer_dir}/consumer.c)
+      elseif(word STREQUAL "app")
+        list(APPEND line ${program})
+      elseif(word MATCHES "^@([0-9]+)@$")
+        string(REPLACE "${prefix}" "@prefix@" flags "${output_${CMAKE_MATCH_1}}")
+        separate_arguments(flags UNIX_COMMAND "${flags}")
+        list(TRANSFORM flags REPLACE "@prefix@" "${prefix}")
+        list(APPEND line ${flags})
+      elseif(word MATCHES "^@([0-9]+)@(.*)$")
+        list(APPEND line "${output_${CMAKE_MATCH_1}}${CMAKE_MATCH_2}")
+      else()
+        list(APPEND line ${word})
+      endif()
+    endforeach()
+    run(${line})
     if(static)
       expect_needed(${program} libldshim.so.1 FALSE)
     else()

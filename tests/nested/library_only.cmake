@@ -15,14 +15,13 @@
 # linking programs, do not take; GCC's -B would put them there too, Clang's
 # does not), where the C++ driver's -lstdc++ would find them.
 #
-# cmake -DWORK_DIR=... -DCXX_FLAGS=... and the target's arguments
-#       (see target_script.cmake) -P library_only.cmake
+# Its own argument, beside the target's (see target_script.cmake): CXX_FLAGS.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 set(build ${WORK_DIR}/build)
 set(staging ${WORK_DIR}/staging)
 file(REMOVE_RECURSE ${WORK_DIR})
-include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 string(STRIP "${CXX_FLAGS} -nostdinc++" cxx_flags)
 set(no_cxx_library ${WORK_DIR}/no-cxx-library)

@@ -7,15 +7,14 @@
 # `-lldshim -lm` too, and only reports the names GNU ld binds elsewhere
 # there (see docs/toolchain-defects.md).
 #
-# cmake -DWORK_DIR=... -DCALLER=<C source referring to every entry point>
-#       -DENTRY_POINTS=<names> -DC99_ENTRY_POINTS=<names> -DPC_FILE=<the build tree's ldshim.pc>
-#       -DPKG_CONFIG=... -DREADELF=... -DC_FLAGS=... and the target's arguments
-#       (see target_script.cmake) -P lto_callers.cmake
+# Its own arguments, beside the target's (see target_script.cmake):
+# CALLER=<C source referring to every entry point>, ENTRY_POINTS=<names>,
+# C99_ENTRY_POINTS=<names>, PC_FILE=<the build tree's ldshim.pc>, C_FLAGS.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 get_filename_component(pc_dir ${PC_FILE} DIRECTORY)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc_dir} PKG_CONFIG_LIBDIR=${pc_dir}

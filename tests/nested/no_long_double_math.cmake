@@ -25,17 +25,15 @@
 # real platform (this build), the flags add no declarations and change no
 # call's target.
 #
-# cmake -DWORK_DIR=... -DC_FLAGS=... -DCXX_FLAGS=... -DPKG_CONFIG=... -DNM=...
-#       -DLDSHIM_C99_FUNCTIONS=ON|OFF (as this build; the callers learn it
-#       from the CMake package and from ldshim.pc)
-#       and the target's arguments
-#       (see target_script.cmake) -P no_long_double_math.cmake
+# Its own arguments, beside the target's (see target_script.cmake): C_FLAGS
+# and CXX_FLAGS. LDSHIM_C99_FUNCTIONS is this build's; the callers learn it
+# from the CMake package and from ldshim.pc.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 set(fixture ${CMAKE_CURRENT_LIST_DIR}/no_long_double_math)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 set(install_prefix /opt/ldshim)
 
 # The platform's header, copied so that a test below can change it.

@@ -15,12 +15,9 @@
 # the processor),
 # as are Fedora's -specs= options, whose files this machine lacks.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_DIR=... -DTARGET_TRIPLE=<the compiler's target>
-#       -DLDSHIM_PYTHON=... -DLDSHIM_CHECK_READELF=... -DLDSHIM_CHECK_NM=... -DLDSHIM_CHECK_OBJDUMP=...
-#       -DEXPECTED_ELF=... -DTAIL_BRANCHES=ON|OFF -DEXTRA_FLAGS=...
-#       -DLDSHIM_C99_FUNCTIONS=ON|OFF (as this build)
-#       [-DFAST_MATH=ON -DBUILD_TYPE=... -DOBJCOPY=... -DTEST_FLAGS=... [-DROW_FLAGS=...]]
-#       and the target's arguments (see target_script.cmake) -P packager_builds.cmake
+# Its own arguments, beside the target's (see target_script.cmake; the
+# target from TARGET_TRIPLE, the compiler's): TAIL_BRANCHES=ON|OFF,
+# EXTRA_FLAGS, [FAST_MATH=ON, BUILD_TYPE, TEST_FLAGS, [ROW_FLAGS]].
 #
 # With FAST_MATH, one build more: this build's own (its BUILD_TYPE, no
 # packager's flags) with the whole fast-math family in CFLAGS, CXXFLAGS and
@@ -32,10 +29,10 @@
 # where the toolchain gives the row's flags (ROW_FLAGS), a CMAKE_CXX_FLAGS
 # without them must stop configure, naming one.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 
-include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../checks/commands.cmake)
 
 # Debian: what dpkg-buildflags gives a package that asks for LTO and every

@@ -7,12 +7,11 @@
 # root as a sysroot. A static-only build installs the archive alone, and
 # ldshim::ldshim is then the archive.
 #
-# cmake -DWORK_DIR=... -DC_FLAGS=... -DCXX_FLAGS=... -DPKG_CONFIG=... -DREADELF=... and the target's arguments
-#       (see target_script.cmake) -P packager_lines.cmake
+# Its own arguments, beside the target's (see target_script.cmake): C_FLAGS, CXX_FLAGS.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
-include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 # Buildroot's CMake package infrastructure (package/pkg-cmake.mk), less its
 # toolchain file, which target_configure_args gives.

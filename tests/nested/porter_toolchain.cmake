@@ -13,20 +13,17 @@
 # itself and did not. With the target's emulator on the command line, the
 # test programs are registered too.
 #
-#
 # With REGISTERED_IN=<build directory> instead, that build (the mips preset,
 # from tests/toolchains/mips-gcc-qemu.cmake, which names its own emulator, as
 # a porter's may) must have registered the test programs and the tests that
 # build the library again; its preset runs every one of them.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DTOOLCHAIN=toolchains/armhf-gcc.cmake
-#       -DTRIPLE=arm-linux-gnueabihf [-DPPC32_DEFAULT_LONG_DOUBLE=ON] -P porter_toolchain.cmake
-# cmake -DREGISTERED_IN=build/mips -P porter_toolchain.cmake
+# Its own arguments, beside SOURCE_DIR, WORK_DIR and GENERATOR (see
+# common.cmake): TOOLCHAIN=toolchains/armhf-gcc.cmake, TRIPLE=arm-linux-gnueabihf
+# [PPC32_DEFAULT_LONG_DOUBLE=ON]; or REGISTERED_IN=<build directory> alone.
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-  execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 # What the target table says of a target: the ELF header its library must
 # have and the emulator its programs run under (as cmake/linux-cross.cmake

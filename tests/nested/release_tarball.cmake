@@ -8,12 +8,11 @@
 # with the tests off and no build type, build, install with DESTDIR, and
 # the example consumer built and run against the staged install.
 #
-# cmake -DGIT=<git> -DWORK_DIR=... -DREADELF=... and the target's arguments
-#       (see target_script.cmake) -P release_tarball.cmake
+# Its own argument, beside the target's (see target_script.cmake): GIT.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
-include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 foreach(copy first second)
   run(${SOURCE_DIR}/tools/make_release.sh --output-dir ${WORK_DIR}/${copy})

@@ -9,15 +9,14 @@
 # The programs are in static_archive/, linked with the C driver and run for
 # the target.
 #
-# cmake -DARCHIVE=libldshim.a -DWORK_DIR=... -DNM=... -DAR=... [-DC_FLAGS=...]
-#       and the target's arguments
-#       (see target_script.cmake) -P static_archive.cmake
+# Its own arguments, beside the target's (see target_script.cmake):
+# ARCHIVE=<libldshim.a>, C_FLAGS.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 set(programs ${CMAKE_CURRENT_LIST_DIR}/static_archive)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 set(compiler ${target_c_compiler} -O2 -fno-builtin)
 

@@ -1,13 +1,19 @@
 # SPDX-License-Identifier: MIT
 # What the test scripts that build and run programs for this build's target
 # share (consumers.cmake, packager_builds.cmake, static_archive.cmake and the
-# others), from the arguments tests/CMakeLists.txt gives every such script:
-#   -DGENERATOR=... -DC_COMPILER=... -DCXX_COMPILER=... [-DC_COMPILER_TARGET=<triple>]
-#   [-DTOOLCHAIN_FILE=... -DLDSHIM_TARGET=... -DLDSHIM_COMPILER=gcc|clang
-#    -DEMULATOR=qemu-ppc;-L;root -DEXTRA_LIBRARY_PATH=...]
-# and, from some, [-DC_FLAGS=...] [-DCXX_FLAGS=...] [-DREADELF=...].
+# others), from the arguments tests/CMakeLists.txt gives every nested script
+# (in its arguments file, see common.cmake):
+#   SOURCE_DIR, BUILD_DIR (this build), GENERATOR, C_COMPILER, CXX_COMPILER,
+#   C_COMPILER_TARGET (Clang's --target, or empty), in a cross build
+#   TOOLCHAIN_FILE, LDSHIM_TARGET and LDSHIM_COMPILER; EMULATOR (qemu-ppc;-L;root,
+#   empty on the host) and EXTRA_LIBRARY_PATH where the target's programs
+#   run; the tools READELF, NM, AR, OBJCOPY, PKG_CONFIG, the checks' (see
+#   checks/commands.cmake), LIBDIR, LDSHIM_C99_FUNCTIONS, TARGET_TRIPLE and
+#   EXPECTED_ELF as this build has them;
+# and, from some, [C_FLAGS] [CXX_FLAGS] and their own.
 #
-# run(<command...>) echoes a command and fails the script if it fails.
+# run(<command...>) echoes a command and fails the script if it fails
+# (common.cmake).
 #
 # target_configure_args: the generator, and the cross toolchain or the host
 # compilers (C++ too), for configuring a project for the same target.
@@ -27,9 +33,7 @@
 # (FALSE, for a program that should have the static archive linked in);
 # read with READELF.
 
-function(run)
-  execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 set(target_configure_args -G ${GENERATOR})
 if(TOOLCHAIN_FILE)
@@ -50,29 +54,13 @@ list(APPEND target_c_compiler ${c_flags})
 separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
 list(APPEND target_cxx_compiler ${cxx_flags})
 
-# qemu-user sets the target program's environment with -E.
-set(emulator_is_qemu FALSE)
-if(EMULATOR)
-  list(GET EMULATOR 0 emulator_program)
-  get_filename_component(emulator_name "${emulator_program}" NAME)
-  if(emulator_name MATCHES "^qemu-")
-    set(emulator_is_qemu TRUE)
-  endif()
-endif()
-
 function(run_on_target output_variable program directory)
   set(path ${directory})
   if(EXTRA_LIBRARY_PATH)
     set(path ${directory}:${EXTRA_LIBRARY_PATH})
   endif()
-  set(environment LD_LIBRARY_PATH=${path} ${ARGN})
-  if(emulator_is_qemu)
-    list(TRANSFORM environment PREPEND "-E;")
-    set(command ${EMULATOR} ${environment} ${program})
-  else()
-    set(command ${CMAKE_COMMAND} -E env ${environment} ${EMULATOR} ${program})
-  endif()
-  execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  ldshim_target_command(command "${EMULATOR}" LD_LIBRARY_PATH=${path} ${ARGN})
+  execute_process(COMMAND ${command} ${program} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
   message("${output}")
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${program} failed (${status}) with ${directory} on the loader's path")

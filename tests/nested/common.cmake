@@ -1,0 +1,37 @@
+# SPDX-License-Identifier: MIT
+# What every nested script shares, included first by each (through
+# target_script.cmake, or itself: porter_toolchain.cmake, bare_metal.cmake).
+#
+# Its arguments: tests/CMakeLists.txt writes each nested test a file of them
+# at configure time, tests/arguments/<test>.cmake in the build, and the test
+# runs `cmake -DARGUMENTS=<that file> -P <script>`. The file sets the
+# arguments every script takes (see target_script.cmake) and the test's own;
+# one given with -D on the command line as well is left as given there, so
+# that a test can be rerun by hand with one changed.
+#
+# The builds a script starts take no make jobserver from the build that runs
+# the tests: under `make -jN test` the parent's MAKEFLAGS names a jobserver
+# whose pipe a nested make cannot read ("read jobs pipe: Bad file
+# descriptor"), and its other settings are not the nested build's.
+#
+# run(<command...>) echoes a command and fails the script if it fails.
+#
+# ldshim_target_command(): see emulator.cmake.
+function(ldshim_argument name value)  # the file's lines
+  if(NOT DEFINED ${name})
+    set(${name} "${value}" PARENT_SCOPE)
+  endif()
+endfunction()
+if(ARGUMENTS)
+  include(${ARGUMENTS})
+endif()
+
+foreach(variable MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL MAKEOVERRIDES MAKE_TERMOUT MAKE_TERMERR)
+  unset(ENV{${variable}})
+endforeach()
+
+function(run)
+  execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)
