@@ -10,10 +10,9 @@
 # CMake 3.16.9 comes as a relocatable tarball beside the checkout
 # (../shared/cmake); without it the test says so and is skipped.
 #
-# cmake -DWORK_DIR=... -DSOURCE_DIR=... -DBUILD_DIR=... -DOBJCOPY=... -DAR=...
-#       [-DC_FLAGS=... -DCXX_FLAGS=... -DLDSHIM_C99_FUNCTIONS=ON]
-#       and the target's arguments (see target_script.cmake) -P old_cmake.cmake
+# Its own arguments, beside the target's (see target_script.cmake): C_FLAGS, CXX_FLAGS.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 set(tarball ${SOURCE_DIR}/../shared/cmake/cmake-3.16.9-debian12-x86_64.tar.xz)
 if(NOT EXISTS ${tarball})
@@ -21,7 +20,6 @@ if(NOT EXISTS ${tarball})
   return()
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})
-include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 file(ARCHIVE_EXTRACT INPUT ${tarball} DESTINATION ${WORK_DIR}/cmake-3.16)
 file(GLOB old_cmake ${WORK_DIR}/cmake-3.16/bin/cmake ${WORK_DIR}/cmake-3.16/*/bin/cmake)
