@@ -16,7 +16,7 @@
 # cmake -DSOURCE_DIR=<source> -DWORK_DIR=... -DREADELF=... -P buildroot_package.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(shared ${SOURCE_DIR}/../shared/buildroot)
+get_filename_component(shared ${SOURCE_DIR}/../shared/buildroot ABSOLUTE)
 if(NOT EXISTS ${shared}/build.sh)
   message("SKIPPED: no Buildroot beside the source tree (${shared}/build.sh)")
   return()

@@ -15,7 +15,7 @@
 # cmake -DSOURCE_DIR=<source> -DWORK_DIR=... -DREADELF=... -P yocto_layer.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(shared ${SOURCE_DIR}/../shared/yocto)
+get_filename_component(shared ${SOURCE_DIR}/../shared/yocto ABSOLUTE)
 if(NOT EXISTS ${shared}/check.sh)
   message("SKIPPED: no openembedded-core and BitBake beside the source tree (${shared}/check.sh)")
   return()
