@@ -7,7 +7,9 @@ after a #! line. The line is written in the file's own comment syntax:
   # SPDX-License-Identifier: MIT      CMake (CMakeLists.txt, *.cmake),
                                       Python, shell scripts (*.sh, and
                                       scripts named without a suffix that
-                                      start with #!), .clang-tidy, .gitignore
+                                      start with #!), .clang-tidy, .gitignore,
+                                      Buildroot's Config.in, external.desc and
+                                      external.mk, BitBake's *.bb and *.conf
   // SPDX-License-Identifier: MIT     C++ sources (*.cpp)
   /* SPDX-License-Identifier: MIT */  files C reads (*.c, *.h, the generated
                                       header's template *.h.in), the lists of
@@ -16,8 +18,9 @@ after a #! line. The line is written in the file's own comment syntax:
                                       version script (*.map.in)
 
 Left out, as they cannot carry a comment or are not written by hand:
-LICENSE itself, JSON (CMakePresets.json), the documents (*.md), and the
-stored ABIs (abi/*.abi, abidw's output, rewritten by tools/record_abi.sh);
+LICENSE itself, JSON (CMakePresets.json), the documents (*.md), a Buildroot
+package's .mk (its first lines are Buildroot's banner, which check-package
+holds them to), and the stored ABIs (abi/*.abi, abidw's output, rewritten by tools/record_abi.sh);
 and the templates of the installed package files (ldshim.pc.in,
 ldshim-direct-calls.pc.in, ldshimConfig.cmake.in), which a package's
 metadata (its license field) covers.
@@ -36,9 +39,10 @@ HASH = f"# {IDENTIFIER}"
 SLASHES = f"// {IDENTIFIER}"
 C_COMMENT = f"/* {IDENTIFIER} */"
 
-BY_NAME = {"CMakeLists.txt": HASH, ".clang-tidy": HASH, ".gitignore": HASH}
+BY_NAME = {"CMakeLists.txt": HASH, ".clang-tidy": HASH, ".gitignore": HASH,
+           "Config.in": HASH, "external.desc": HASH, "external.mk": HASH}
 BY_SUFFIX = [
-    (".cmake", HASH), (".py", HASH), (".sh", HASH),
+    (".cmake", HASH), (".py", HASH), (".sh", HASH), (".bb", HASH), (".conf", HASH),
     (".cpp", SLASHES),
     (".h.in", C_COMMENT), (".map.in", C_COMMENT), (".c", C_COMMENT), (".h", C_COMMENT), (".def", C_COMMENT),
 ]
@@ -54,6 +58,8 @@ def expected_line(path, lines):
         return None
     if name in BY_NAME:
         return BY_NAME[name]
+    if name.endswith(".mk") and "/package/" in path:
+        return None  # a Buildroot package's banner comes first
     for suffix, line in BY_SUFFIX:
         if name.endswith(suffix):
             return line

@@ -2,8 +2,12 @@
 #
 # The release tarball of HEAD (tools/make_release.sh): made twice, into two
 # directories, it must be the same bytes with the same .sha256, which must
-# hold the tarball's hash; it must hold exactly the files HEAD tracks, under
-# ldshim-<version>/. Unpacked into an empty directory, where no git
+# hold the tarball's hash, and the same files beside it; it must hold
+# exactly the files HEAD tracks, under ldshim-<version>/. Buildroot's
+# package and the layer's recipe written beside it must name the version,
+# the tarball's hash and LICENSE's (its SHA-256 for Buildroot, its md5 for
+# the recipe's LIC_FILES_CHKSUM), and download the tarball rather than
+# build a checkout. (The buildroot_package and yocto_layer tests build them.) Unpacked into an empty directory, where no git
 # repository can be found above it, it must give a package build: configure
 # with the tests off and no build type, build, install with DESTDIR, and
 # the example consumer built and run against the staged install.
@@ -21,8 +25,14 @@ file(GLOB tarball RELATIVE ${WORK_DIR}/first ${WORK_DIR}/first/ldshim-*.tar.gz)
 if(NOT tarball MATCHES "^ldshim-([0-9.]+)\\.tar\\.gz$")
   message(FATAL_ERROR "the release directory holds no one ldshim-<version>.tar.gz: ${tarball}")
 endif()
-set(name ldshim-${CMAKE_MATCH_1})
-foreach(file ${tarball} ${tarball}.sha256)
+set(version ${CMAKE_MATCH_1})
+set(name ldshim-${version})
+file(GLOB_RECURSE made RELATIVE ${WORK_DIR}/first ${WORK_DIR}/first/*)
+file(GLOB_RECURSE made_again RELATIVE ${WORK_DIR}/second ${WORK_DIR}/second/*)
+if(NOT made STREQUAL made_again)
+  message(FATAL_ERROR "made twice from the same commit, the files differ: '${made}' and '${made_again}'")
+endif()
+foreach(file ${made})
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/first/${file} ${WORK_DIR}/second/${file}
                   RESULT_VARIABLE differ)
   if(differ)
@@ -34,7 +44,38 @@ file(READ ${WORK_DIR}/first/${tarball}.sha256 hash_line)
 if(NOT hash_line STREQUAL "${hash}  ${tarball}\n")
   message(FATAL_ERROR "${tarball}.sha256 says '${hash_line}', not the tarball's hash ${hash}")
 endif()
-message(STATUS "made twice, the same bytes: ${hash}  ${tarball}")
+list(JOIN made " " made_list)
+message(STATUS "made twice, the same bytes: ${hash}  ${tarball}; the same files: ${made_list}")
+
+# What goes upstream, beside it.
+execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} show HEAD:LICENSE OUTPUT_VARIABLE license COMMAND_ERROR_IS_FATAL ANY)
+string(SHA256 license_sha256 "${license}")
+string(MD5 license_md5 "${license}")
+# expect_lines(<file> <regular expression>...): each matches a whole line of the file.
+function(expect_lines file)
+  file(READ ${WORK_DIR}/first/${file} text)
+  foreach(line ${ARGN})
+    if(NOT "\n${text}" MATCHES "\n${line}\n")
+      message(FATAL_ERROR "${file} has no line '${line}':\n${text}")
+    endif()
+  endforeach()
+  if(text MATCHES "EXTERNALSRC|SITE_METHOD = local")
+    message(FATAL_ERROR "${file} builds a checkout, not the tarball:\n${text}")
+  endif()
+endfunction()
+string(REPLACE "." "\\." escaped_name ${name})
+expect_lines(buildroot/package/ldshim/ldshim.hash "sha256  ${hash}  ${escaped_name}\\.tar\\.gz"
+             "sha256  ${license_sha256}  LICENSE")
+expect_lines(buildroot/package/ldshim/ldshim.mk "LDSHIM_VERSION = ${version}" "LDSHIM_SITE = [^ ]+"
+             "LDSHIM_LICENSE_FILES = LICENSE")
+expect_lines(meta-ldshim/recipes-support/ldshim/ldshim_${version}.bb "SRC_URI = \"[^ ]+/\\\${BP}\\.tar\\.gz\""
+             "SRC_URI\\[sha256sum\\] = \"${hash}\"" "LIC_FILES_CHKSUM = \"file://LICENSE[;]md5=${license_md5}\"")
+foreach(file buildroot/external.desc buildroot/package/ldshim/Config.in meta-ldshim/conf/layer.conf meta-ldshim/README.md)
+  if(NOT EXISTS ${WORK_DIR}/first/${file})
+    message(FATAL_ERROR "the release directory has no ${file}")
+  endif()
+endforeach()
+message(STATUS "beside it, Buildroot's package and the recipe of ${name}, with its hash and LICENSE's")
 
 # Exactly the tracked files (the directories aside), each under the prefix.
 execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} ls-tree -r --name-only HEAD

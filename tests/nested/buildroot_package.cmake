@@ -1,0 +1,54 @@
+# SPDX-License-Identifier: MIT
+#
+# The Buildroot external tree, contrib/buildroot, in a real Buildroot build:
+# ../shared/buildroot/build.sh beside the source tree (Buildroot master,
+# offline) runs utils/check-package on the tree (a warning fails), builds
+# the package for 32-bit PowerPC on uClibc-ng without long-double math, with
+# BR2_PACKAGE_LDSHIM_C99_FUNCTIONS, and builds and runs a program against
+# staging through pkg-config (sinl and powl from the library, bit for bit
+# the double functions' results). The library it put in the target must
+# export C99's functions too. Then check-package on the package that
+# tools/make_release.sh writes for Buildroot's own tree.
+# Where ../shared/buildroot is not there, or not run as root (build.sh
+# installs Debian packages and builds as root), the test is skipped, saying
+# why.
+#
+# cmake -DSOURCE_DIR=<source> -DWORK_DIR=... -DREADELF=... -P buildroot_package.cmake
+cmake_minimum_required(VERSION 3.25)
+
+get_filename_component(shared ${SOURCE_DIR}/../shared/buildroot ABSOLUTE)
+if(NOT EXISTS ${shared}/build.sh)
+  message("SKIPPED: no Buildroot beside the source tree (${shared}/build.sh)")
+  return()
+endif()
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT uid STREQUAL "0")
+  message("SKIPPED: ${shared}/build.sh runs as root, and this is uid ${uid}")
+  return()
+endif()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "BR_CONFIG=BR2_PACKAGE_LDSHIM=y BR2_PACKAGE_LDSHIM_C99_FUNCTIONS=y"
+                        ${shared}/build.sh ${SOURCE_DIR}/contrib/buildroot uclibc ${WORK_DIR}/buildroot
+                COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
+
+execute_process(COMMAND ${READELF} -W --dyn-syms ${WORK_DIR}/buildroot/output/target/usr/lib/libldshim.so.1
+                OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+foreach(symbol sinl@@LDSHIM_1 cbrtl@@LDSHIM_C99_1)
+  if(NOT symbols MATCHES " ${symbol}\n")
+    message(FATAL_ERROR "the library Buildroot installed exports no ${symbol}")
+  endif()
+endforeach()
+
+# The package for Buildroot's own tree, as check-package sees it there.
+execute_process(COMMAND ${SOURCE_DIR}/tools/make_release.sh --output-dir ${WORK_DIR}/release
+                COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND /usr/bin/python3 ${WORK_DIR}/buildroot/buildroot/utils/check-package --br2-external
+                        package/ldshim/Config.in package/ldshim/ldshim.mk package/ldshim/ldshim.hash
+                WORKING_DIRECTORY ${WORK_DIR}/release/buildroot
+                OUTPUT_VARIABLE checked ERROR_VARIABLE checked COMMAND_ERROR_IS_FATAL ANY)
+message(STATUS "check-package on the release's package/ldshim:\n${checked}")
+if(NOT checked MATCHES "\n0 warnings generated\n")
+  message(FATAL_ERROR "check-package warns on the release's package/ldshim")
+endif()

@@ -1,0 +1,44 @@
+# SPDX-License-Identifier: MIT
+#
+# The layer that tools/make_release.sh writes beside the release tarball
+# (made from contrib/yocto/meta-ldshim, with the recipe ldshim_<version>.bb
+# fetching the tarball), checked by OpenEmbedded's own tools:
+# ../shared/yocto/check.sh beside the source tree (openembedded-core and
+# BitBake of Yocto 5.0.19, offline) runs yocto-check-layer, parses the layer,
+# fetches the tarball from the release directory (SRC_URI's sha256sum
+# checked), checks LIC_FILES_CHKSUM, and runs configure to package QA for
+# the recipe as written and with PACKAGECONFIG c99; the library of that
+# last build must export C99's functions.
+# Where ../shared/yocto is not there, or not run as root (check.sh makes the
+# user BitBake runs as), the test is skipped, saying why.
+#
+# cmake -DSOURCE_DIR=<source> -DWORK_DIR=... -DREADELF=... -P yocto_layer.cmake
+cmake_minimum_required(VERSION 3.25)
+
+get_filename_component(shared ${SOURCE_DIR}/../shared/yocto ABSOLUTE)
+if(NOT EXISTS ${shared}/check.sh)
+  message("SKIPPED: no openembedded-core and BitBake beside the source tree (${shared}/check.sh)")
+  return()
+endif()
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT uid STREQUAL "0")
+  message("SKIPPED: ${shared}/check.sh runs as root, and this is uid ${uid}")
+  return()
+endif()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${SOURCE_DIR}/tools/make_release.sh --output-dir ${WORK_DIR}/release
+                COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
+# The release layer stands alone, as it does beside a release: git finds no
+# checkout above it (the build tree's own) for check.sh to copy it from.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env GIT_CEILING_DIRECTORIES=${WORK_DIR} YOCTO_PACKAGECONFIGS=c99
+                        ${shared}/check.sh ${WORK_DIR}/release/meta-ldshim ${WORK_DIR}/release ${WORK_DIR}/yocto
+                COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
+
+file(GLOB library ${WORK_DIR}/yocto/build/tmp-glibc/work/*/ldshim/*/packages-split/ldshim/usr/lib/libldshim.so.1)
+execute_process(COMMAND ${READELF} -W --dyn-syms ${library} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+foreach(symbol sinl@@LDSHIM_1 cbrtl@@LDSHIM_C99_1)
+  if(NOT symbols MATCHES " ${symbol}\n")
+    message(FATAL_ERROR "the library packaged with PACKAGECONFIG c99 (${library}) exports no ${symbol}")
+  endif()
+endforeach()
