@@ -28,6 +28,10 @@ packages=(
   dpkg-dev
   # The bare-metal build's toolchain (bare_metal): Arm's GCC and newlib.
   gcc-arm-none-eabi libnewlib-arm-none-eabi
+  # What Buildroot and its check-package need, for the Buildroot build of
+  # buildroot_package (../shared/buildroot/build.sh would install them as it
+  # runs).
+  cpio rsync file bc unzip wget patch perl python3-magic flake8
 )
 apt-get update
 apt-get install -y --no-install-recommends "${packages[@]}"

@@ -96,8 +96,11 @@ def presets():
         "cmakeMinimumRequired": {"major": 3, "minor": 25, "patch": 0},
         "configurePresets": configure_presets,
         "buildPresets": [{"name": n, "configurePreset": n} for n in names],
+        # The tests labelled release are run before a release, not by the
+        # test command (docs/testing.md).
         "testPresets": [{"name": "base", "hidden": True, "output": {"outputOnFailure": True},
-                         "execution": {"noTestsAction": "error", "jobs": 2}}]
+                         "execution": {"noTestsAction": "error", "jobs": 2},
+                         "filter": {"exclude": {"label": "release"}}}]
         + [{"name": n, "inherits": "base", "configurePreset": n} for n in names]
         # The quick loop: the host's binary64 build and the main target,
         # without the tests that build projects of their own.

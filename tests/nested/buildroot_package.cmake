@@ -13,8 +13,10 @@
 # installs Debian packages and builds as root), the test is skipped, saying
 # why.
 #
-# cmake -DSOURCE_DIR=<source> -DWORK_DIR=... -DREADELF=... -P buildroot_package.cmake
+# It takes the arguments every nested script does (see common.cmake), and no
+# others of its own.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 get_filename_component(shared ${SOURCE_DIR}/../shared/buildroot ABSOLUTE)
 if(NOT EXISTS ${shared}/build.sh)

@@ -12,8 +12,10 @@
 # Where ../shared/yocto is not there, or not run as root (check.sh makes the
 # user BitBake runs as), the test is skipped, saying why.
 #
-# cmake -DSOURCE_DIR=<source> -DWORK_DIR=... -DREADELF=... -P yocto_layer.cmake
+# It takes the arguments every nested script does (see common.cmake), and no
+# others of its own.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 get_filename_component(shared ${SOURCE_DIR}/../shared/yocto ABSOLUTE)
 if(NOT EXISTS ${shared}/check.sh)

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 SUMMARY = "Long-double math functions for a libm that has only the double ones"
 DESCRIPTION = "The long-double math functions (sinl, powl, hypotl and the rest \
-of C89's twenty-three, and with the c99 PACKAGECONFIG C99's other 34) for a C \
+of C89's, and with the c99 PACKAGECONFIG the rest of C99's) for a C \
 library whose libm has only the double ones, on targets where long double is \
 the same format as double: uClibc-ng built without UCLIBC_HAS_LONG_DOUBLE_MATH, \
 for one. Each returns what the double function returns. glibc and musl have \
