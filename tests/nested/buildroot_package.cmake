@@ -18,16 +18,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
-get_filename_component(shared ${SOURCE_DIR}/../shared/buildroot ABSOLUTE)
-if(NOT EXISTS ${shared}/build.sh)
-  message("SKIPPED: no Buildroot beside the source tree (${shared}/build.sh)")
-  return()
-endif()
-execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT uid STREQUAL "0")
-  message("SKIPPED: ${shared}/build.sh runs as root, and this is uid ${uid}")
-  return()
-endif()
+ldshim_shared_kit(shared buildroot build.sh "Buildroot")
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})

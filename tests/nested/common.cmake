@@ -17,6 +17,8 @@
 # run(<command...>) echoes a command and fails the script if it fails.
 #
 # ldshim_target_command(): see emulator.cmake.
+#
+# ldshim_shared_kit(): below.
 function(ldshim_argument name value)  # the file's lines
   if(NOT DEFINED ${name})
     set(${name} "${value}" PARENT_SCOPE)
@@ -35,3 +37,22 @@ function(run)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)
+
+# ldshim_shared_kit(<variable> <kit> <script> <what>) sets the variable to
+# the directory of a porter's build system beside the source tree
+# (../shared/<kit>: Buildroot, or openembedded-core and BitBake, offline).
+# Where its script is not there, or this is not root (the kits install
+# Debian packages and make users), the test says why and is skipped: a
+# macro, so that its return() ends the script.
+macro(ldshim_shared_kit variable kit script what)
+  get_filename_component(${variable} ${SOURCE_DIR}/../shared/${kit} ABSOLUTE)
+  if(NOT EXISTS ${${variable}}/${script})
+    message("SKIPPED: no ${what} beside the source tree (${${variable}}/${script})")
+    return()
+  endif()
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT uid STREQUAL "0")
+    message("SKIPPED: ${${variable}}/${script} runs as root, and this is uid ${uid}")
+    return()
+  endif()
+endmacro()

@@ -17,16 +17,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
-get_filename_component(shared ${SOURCE_DIR}/../shared/yocto ABSOLUTE)
-if(NOT EXISTS ${shared}/check.sh)
-  message("SKIPPED: no openembedded-core and BitBake beside the source tree (${shared}/check.sh)")
-  return()
-endif()
-execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT uid STREQUAL "0")
-  message("SKIPPED: ${shared}/check.sh runs as root, and this is uid ${uid}")
-  return()
-endif()
+ldshim_shared_kit(shared yocto check.sh "openembedded-core and BitBake")
 
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${SOURCE_DIR}/tools/make_release.sh --output-dir ${WORK_DIR}/release
