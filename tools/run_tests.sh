@@ -7,6 +7,10 @@
 # (tools/lint.sh). Runs them all, then fails if any failed. A configure
 # preset without a workflow preset would never run: that fails at once.
 #
+# tools/run_tests.sh --release: the same, then the tests labelled release
+# in the default preset's build (OpenEmbedded's checks of the layer, which
+# take minutes), as before a release.
+#
 # tools/run_tests.sh --quick: the loop while you work, in seconds after an
 # edit: builds the presets of the quick test presets (*-quick: the host's
 # binary64 build and the main target) and runs their tests but those that
@@ -36,6 +40,11 @@ if [[ "${1:-}" == "--quick" ]]; then
   exit 0
 fi
 
+release=0
+if [[ "${1:-}" == "--release" ]]; then
+  release=1
+fi
+
 mapfile -t presets < <(list_presets workflow)
 mapfile -t configure_presets < <(list_presets configure)
 for preset in "${configure_presets[@]}"; do
@@ -52,6 +61,11 @@ for preset in "${presets[@]}"; do
     failed+=("${preset}")
   fi
 done
+
+if ((release)); then
+  echo "=== release tests (default) ==="
+  ctest --test-dir build/default -L release --output-on-failure || failed+=("release tests")
+fi
 
 echo "=== static analysis ==="
 tools/lint.sh || failed+=("static analysis")
