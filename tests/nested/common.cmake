@@ -41,15 +41,23 @@ include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)
 # ldshim_shared_kit(<variable> <kit> <script> <what>) sets the variable to
 # the directory of a porter's build system beside the source tree
 # (../shared/<kit>: Buildroot, or openembedded-core and BitBake, offline).
-# Where its script is not there, or this is not root (the kits install
-# Debian packages and make users), the test says why and is skipped: a
-# macro, so that its return() ends the script.
+# Where its script is not there, this is not root (the kits install Debian
+# packages and make users), or the source or build directory's path holds a
+# space (which make, and so Buildroot, and the kits' scripts cannot take),
+# the test says why and is skipped: a macro, so that its return() ends the
+# script.
 macro(ldshim_shared_kit variable kit script what)
   get_filename_component(${variable} ${SOURCE_DIR}/../shared/${kit} ABSOLUTE)
   if(NOT EXISTS ${${variable}}/${script})
     message("SKIPPED: no ${what} beside the source tree (${${variable}}/${script})")
     return()
   endif()
+  foreach(directory IN ITEMS "${SOURCE_DIR}" "${WORK_DIR}")
+    if(directory MATCHES " ")
+      message("SKIPPED: ${${variable}}/${script} cannot build in a path that holds a space (${directory})")
+      return()
+    endif()
+  endforeach()
   execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT uid STREQUAL "0")
     message("SKIPPED: ${${variable}}/${script} runs as root, and this is uid ${uid}")

@@ -30,7 +30,7 @@ foreach(file libstdc++.so libstdc++.a libsupc++.so libsupc++.a)
 endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DBUILD_TESTING=OFF
                         -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "-DCMAKE_CXX_FLAGS=${cxx_flags}"
-                        -DCMAKE_SHARED_LINKER_FLAGS=-L${no_cxx_library}
+                        "-DCMAKE_SHARED_LINKER_FLAGS=-L\"${no_cxx_library}\""  # quoted: the path may hold a space
                 COMMAND_ECHO STDOUT OUTPUT_VARIABLE output ERROR_VARIABLE output COMMAND_ERROR_IS_FATAL ANY)
 message("${output}")
 # Without those headers too, the long-double probe must see binary64 where
