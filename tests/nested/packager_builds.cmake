@@ -121,14 +121,7 @@ run(${CMAKE_COMMAND} -E env "CFLAGS=${fast_math} ${EXTRA_FLAGS}" "CXXFLAGS=${fas
     -DLDSHIM_BUILD_TESTS=OFF -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
 run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
 foreach(file libldshim.so.1.0.0 libldshim.a)
-  foreach(tree BUILD_DIR build)
-    run(${OBJCOPY} --strip-debug --remove-section .note.gnu.build-id ${${tree}}/${file} ${WORK_DIR}/${tree}-${file})
-  endforeach()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/BUILD_DIR-${file} ${WORK_DIR}/build-${file}
-                  RESULT_VARIABLE different)
-  if(different)
-    message(FATAL_ERROR "${file} built with ${fast_math} differs from this build's")
-  endif()
+  expect_same_code(${BUILD_DIR}/${file} ${build}/${file} "${file} built with ${fast_math} differs from this build's")
   message("${file} built with ${fast_math}: this build's, but for the debug information and the build ID")
 endforeach()
 

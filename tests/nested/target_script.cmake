@@ -28,6 +28,12 @@
 # extra environment settings given; prints its output, stores it in the
 # variable, and fails the script if the program fails.
 #
+# expect_same_code(<file> <other file> <message>) fails the script with the
+# message unless the two (shared libraries, archives or objects) are the
+# same bytes once stripped of their debug information (whose producer string
+# names the flags, whose paths name the directories) and build ID, with
+# OBJCOPY.
+#
 # expect_needed(<program> <library> <wanted>) fails the script unless the
 # program's dynamic section names the library (wanted TRUE) or does not
 # (FALSE, for a program that should have the static archive linked in);
@@ -66,6 +72,22 @@ function(run_on_target output_variable program directory)
     message(FATAL_ERROR "${program} failed (${status}) with ${directory} on the loader's path")
   endif()
   set(${output_variable} "${output}" PARENT_SCOPE)
+endfunction()
+
+function(expect_same_code file other message)
+  set(stripped "")
+  foreach(input IN ITEMS "${file}" "${other}")
+    list(LENGTH stripped index)
+    get_filename_component(name "${input}" NAME)
+    set(output ${WORK_DIR}/stripped-${index}-${name})
+    execute_process(COMMAND ${OBJCOPY} --strip-debug --remove-section=.note.gnu.build-id ${input} ${output}
+                    COMMAND_ERROR_IS_FATAL ANY)
+    list(APPEND stripped ${output})
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${stripped} RESULT_VARIABLE different)
+  if(different)
+    message(FATAL_ERROR "${message}")
+  endif()
 endfunction()
 
 function(expect_needed program library wanted)
