@@ -1,22 +1,13 @@
 # SPDX-License-Identifier: MIT
 # The entry points and the files generated from them. Reads the lists
 # (cmake/entry_points.def, and cmake/c99_entry_points.def with
-# LDSHIM_C99_FUNCTIONS), LDSHIM_LONG_DOUBLE_IS_BINARY64 (cmake/probes.cmake),
-# LDSHIM_ROW_PRESET and LDSHIM_ISA. Defines ldshim_references_array,
-# ldshim_write_file, ldshim_check_members and the variables below; writes the version script
-# (LDSHIM_VERSION_SCRIPT), ldshim_build.json and the archive's member sources
-# (LDSHIM_MEMBER_SOURCES).
-
-# ldshim_references_array(<variable> <array-name> <name>...) sets the
-# variable to the C definition of an array that refers to (takes the address
-# of) each name as a function:
-#   void (*const <array-name>[])(void) = {(void (*)(void))a, (void (*)(void))b};
-function(ldshim_references_array variable array)
-  set(references ${ARGN})
-  list(TRANSFORM references PREPEND "(void (*)(void))")
-  list(JOIN references ", " references)
-  set(${variable} "void (*const ${array}[])(void) = {${references}};" PARENT_SCOPE)
-endfunction()
+# LDSHIM_C99_FUNCTIONS), LDSHIM_LONG_DOUBLE_IS_BINARY64 and the probe
+# functions (cmake/probes.cmake), LDSHIM_ROW_PRESET and LDSHIM_ISA. Defines
+# ldshim_write_file, ldshim_check_members, ldshim_find_undeclared_names and
+# the variables below; writes the version script (LDSHIM_VERSION_SCRIPT),
+# ldshim_build.json and the archive's member sources (LDSHIM_MEMBER_SOURCES);
+# and checks that the platform's libm links every function they
+# forward to (ldshim_check_platform_functions).
 
 # ldshim_write_file(<file> <content>) writes the file where its content
 # changes, so that an unchanged one keeps its time (and a member its object);
@@ -142,4 +133,62 @@ function(ldshim_check_members target)
                      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DARCHIVE=$<TARGET_FILE:${target}> -DNAMES=${names}
                              -P ${PROJECT_SOURCE_DIR}/cmake/check_members.cmake
                      VERBATIM)
+endfunction()
+
+# Every platform function the library forwards to (the 21, and C99's with
+# the option) must link from the platform's math library: configure names
+# each one that does not, rather than leave a link error to -z defs or to
+# the archive's users. Declared as the link sees them, without <math.h>: only
+# the names matter. One name may serve two members (nextafter, for
+# nextafterl and, on binary64, nexttowardl): named once.
+function(ldshim_check_platform_functions)
+  set(LDSHIM_PLATFORM_FUNCTIONS "")
+  foreach(name IN LISTS LDSHIM_ENTRY_POINTS)
+    list(APPEND LDSHIM_PLATFORM_FUNCTIONS ${LDSHIM_PLATFORM_${name}})
+  endforeach()
+  list(REMOVE_DUPLICATES LDSHIM_PLATFORM_FUNCTIONS)
+  set(declarations "")
+  foreach(function IN LISTS LDSHIM_PLATFORM_FUNCTIONS)
+    string(APPEND declarations "char ${function}(void);\n")
+  endforeach()
+  ldshim_unreferable_names(missing_functions "${declarations}" ${LDSHIM_PLATFORM_FUNCTIONS} LINK_WITH m)
+  if(missing_functions)
+    ldshim_check_links_a_program()
+    # Only C99's missing: the option can go; any of the 21: the library cannot.
+    set(c89_missing ${missing_functions})
+    foreach(name IN LISTS LDSHIM_C99_ENTRY_POINTS)
+      list(REMOVE_ITEM c89_missing ${LDSHIM_PLATFORM_${name}})
+    endforeach()
+    set(advice "Configure with -DLDSHIM_C99_FUNCTIONS=OFF, or provide them.")
+    if(c89_missing)
+      set(advice "The library needs C89's double functions from the platform's libm: provide them.")
+    endif()
+    # None of them at all: perhaps no libm to link.
+    if(missing_functions STREQUAL LDSHIM_PLATFORM_FUNCTIONS)
+      ldshim_compiles(links_libm C "int main(void) { return 0; }" LINK_WITH m)
+      if(NOT links_libm)
+        message(FATAL_ERROR "ldshim: the toolchain links a program, but not with -lm: the platform's math library, "
+                            "whose double functions the library forwards to, is missing or does not link.")
+      endif()
+    endif()
+    list(JOIN missing_functions ", " missing_functions)
+    message(FATAL_ERROR "ldshim: the platform's math library (-lm) lacks, or cannot link, ${missing_functions}, "
+                        "which the library forwards to. ${advice}")
+  endif()
+endfunction()
+ldshim_check_platform_functions()
+
+# A name counts as declared when it denotes a function: a platform that gives
+# it as a function-like macro and declares the function too needs nothing
+# (the name not followed by "(" is not expanded), one that gives the macro
+# alone gets a declaration, written so that the macro cannot expand it.
+function(ldshim_find_undeclared_names output)
+  ldshim_compiles(has_math_h C "#include <math.h>\nint ldshim_probe;")
+  if(NOT has_math_h)
+    message(FATAL_ERROR "ldshim: the C compiler finds no <math.h> (with CMAKE_C_FLAGS '${CMAKE_C_FLAGS}'). "
+                        "The library's callers need the platform's C math header: give the compiler the C "
+                        "library's include directory (its --sysroot, or the toolchain file's flags).")
+  endif()
+  ldshim_unreferable_names(undeclared "#include <math.h>" ${LDSHIM_ENTRY_POINTS})
+  set(${output} ${undeclared} PARENT_SCOPE)
 endfunction()

@@ -102,13 +102,6 @@ function(ldshim_configure_library target)
   endif()
 endfunction()
 
-# CMake adds the C++ driver's own libraries (libstdc++, libm) to a link of
-# C++ objects by another driver: none for this directory's targets, whose
-# links of C++ objects by the C driver are the shared library's. Read when
-# the build is generated, as this directory's value; the directories of the
-# tests and tools inherit it, and link their C++ programs with the C++
-# driver, which names its libraries itself.
-set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "")
 function(ldshim_configure_shared_link target version_script)
   # The library needs only the platform's math and C libraries: it is linked
   # by the C driver, which names no C++ library (the C++ driver's would, and

@@ -3,11 +3,10 @@
 # platform's math library give, asked at every configure. Reads the compilers
 # and their flags, LDSHIM_TOOLCHAIN_FLAGS (cmake/linux-cross.cmake) and
 # LDSHIM_ISA. Defines the probe functions ldshim_compiles,
-# ldshim_long_double_has_digits, ldshim_check_links_a_program and
-# ldshim_unreferable_names; LDSHIM_LONG_DOUBLE_IS_BINARY64; and the checks run
-# later, once the entry points are read (cmake/entry_points.cmake):
-# ldshim_check_platform_functions() and
-# ldshim_find_undeclared_names(<variable>).
+# ldshim_long_double_has_digits, ldshim_check_links_a_program,
+# ldshim_references_array and ldshim_unreferable_names, which the modules
+# after it ask of their names (cmake/entry_points.cmake, of the entry points);
+# and LDSHIM_LONG_DOUBLE_IS_BINARY64.
 
 include(CheckCSourceCompiles)
 include(CheckCXXSourceCompiles)
@@ -75,6 +74,17 @@ function(ldshim_check_links_a_program)
   endif()
 endfunction()
 ldshim_long_double_has_digits(LDSHIM_LONG_DOUBLE_IS_BINARY64 CXX __DBL_MANT_DIG__)
+# ldshim_references_array(<variable> <array-name> <name>...) sets the
+# variable to the C definition of an array that refers to (takes the address
+# of) each name as a function:
+#   void (*const <array-name>[])(void) = {(void (*)(void))a, (void (*)(void))b};
+function(ldshim_references_array variable array)
+  set(references ${ARGN})
+  list(TRANSFORM references PREPEND "(void (*)(void))")
+  list(JOIN references ", " references)
+  set(${variable} "void (*const ${array}[])(void) = {${references}};" PARENT_SCOPE)
+endfunction()
+
 # The names among ARGN that C code after `prelude` cannot refer to (take the
 # address of) as functions: one probe for them all, and only where that
 # fails one for each. With LINK_WITH <libraries> the references are linked
@@ -137,60 +147,3 @@ if(LDSHIM_ISA STREQUAL "powerpc" AND NOT LDSHIM_LONG_DOUBLE_IS_BINARY64)
                   "For binary64 long double, build the library and its callers with -mlong-double-64 "
                   "(in CMAKE_C_FLAGS and CMAKE_CXX_FLAGS, or in the toolchain file).")
 endif()
-
-# Every platform function the library forwards to (the 21, and C99's with
-# the option) must link from the platform's math library: configure names
-# each one that does not, rather than leave a link error to -z defs or to
-# the archive's users. Declared as the link sees them, without <math.h>: only
-# the names matter. One name may serve two members (nextafter, for
-# nextafterl and, on binary64, nexttowardl): named once.
-function(ldshim_check_platform_functions)
-  set(LDSHIM_PLATFORM_FUNCTIONS "")
-  foreach(name IN LISTS LDSHIM_ENTRY_POINTS)
-    list(APPEND LDSHIM_PLATFORM_FUNCTIONS ${LDSHIM_PLATFORM_${name}})
-  endforeach()
-  list(REMOVE_DUPLICATES LDSHIM_PLATFORM_FUNCTIONS)
-  set(declarations "")
-  foreach(function IN LISTS LDSHIM_PLATFORM_FUNCTIONS)
-    string(APPEND declarations "char ${function}(void);\n")
-  endforeach()
-  ldshim_unreferable_names(missing_functions "${declarations}" ${LDSHIM_PLATFORM_FUNCTIONS} LINK_WITH m)
-  if(missing_functions)
-    ldshim_check_links_a_program()
-    # Only C99's missing: the option can go; any of the 21: the library cannot.
-    set(c89_missing ${missing_functions})
-    foreach(name IN LISTS LDSHIM_C99_ENTRY_POINTS)
-      list(REMOVE_ITEM c89_missing ${LDSHIM_PLATFORM_${name}})
-    endforeach()
-    set(advice "Configure with -DLDSHIM_C99_FUNCTIONS=OFF, or provide them.")
-    if(c89_missing)
-      set(advice "The library needs C89's double functions from the platform's libm: provide them.")
-    endif()
-    # None of them at all: perhaps no libm to link.
-    if(missing_functions STREQUAL LDSHIM_PLATFORM_FUNCTIONS)
-      ldshim_compiles(links_libm C "int main(void) { return 0; }" LINK_WITH m)
-      if(NOT links_libm)
-        message(FATAL_ERROR "ldshim: the toolchain links a program, but not with -lm: the platform's math library, "
-                            "whose double functions the library forwards to, is missing or does not link.")
-      endif()
-    endif()
-    list(JOIN missing_functions ", " missing_functions)
-    message(FATAL_ERROR "ldshim: the platform's math library (-lm) lacks, or cannot link, ${missing_functions}, "
-                        "which the library forwards to. ${advice}")
-  endif()
-endfunction()
-
-# A name counts as declared when it denotes a function: a platform that gives
-# it as a function-like macro and declares the function too needs nothing
-# (the name not followed by "(" is not expanded), one that gives the macro
-# alone gets a declaration, written so that the macro cannot expand it.
-function(ldshim_find_undeclared_names output)
-  ldshim_compiles(has_math_h C "#include <math.h>\nint ldshim_probe;")
-  if(NOT has_math_h)
-    message(FATAL_ERROR "ldshim: the C compiler finds no <math.h> (with CMAKE_C_FLAGS '${CMAKE_C_FLAGS}'). "
-                        "The library's callers need the platform's C math header: give the compiler the C "
-                        "library's include directory (its --sysroot, or the toolchain file's flags).")
-  endif()
-  ldshim_unreferable_names(undeclared "#include <math.h>" ${LDSHIM_ENTRY_POINTS})
-  set(${output} ${undeclared} PARENT_SCOPE)
-endfunction()
