@@ -8,13 +8,23 @@
 # everything built after it.
 #
 # Declared where they are read, and documented here:
-#   LDSHIM_TARGET, LDSHIM_COMPILER, LDSHIM_TARGET_ROOT   cmake/linux-cross.cmake,
-#     the toolchain file, which reads them before project()
-#   LDSHIM_PYTHON, LDSHIM_ABIDW, LDSHIM_ABIDIFF, LDSHIM_PKG_CONFIG,
-#   LDSHIM_DPKG_BUILDFLAGS, LDSHIM_ARMHF_CXX, LDSHIM_PPC32_CXX,
-#   LDSHIM_ARM_NONE_EABI_CXX, LDSHIM_TARGET_LIBM   tests/CMakeLists.txt, the
-#     programs the tests find (a path given with -D is taken as it is)
-#   LDSHIM_MPFR_LIBRARY, LDSHIM_MPFR_INCLUDE_DIR   tools/CMakeLists.txt
+#   BUILD_SHARED_LIBS      OFF: the static archive alone (CMake's own; below)
+#   BUILD_TESTING          CTest's; decides LDSHIM_BUILD_TESTS where that is not given (below)
+#   CMAKE_BUILD_TYPE       RelWithDebInfo where not given (below)
+# In cmake/linux-cross.cmake, the toolchain file, which reads them before project():
+#   LDSHIM_TARGET          the target: the name of its row in cmake/targets.cmake
+#   LDSHIM_COMPILER        gcc (the default), clang or clang-<version>
+#   LDSHIM_TARGET_ROOT     the target's C library root, /usr/<triple> by default
+# In tests/CMakeLists.txt and tools/CMakeLists.txt, the programs and libraries
+# found for the tests and tools, each taken as given with -D:
+#   LDSHIM_PYTHON          a Python 3 that can import elftools (pyelftools)
+#   LDSHIM_ABIDW, LDSHIM_ABIDIFF   libabigail's tools, for the abi test
+#   LDSHIM_PKG_CONFIG, LDSHIM_DPKG_BUILDFLAGS, LDSHIM_ARMHF_CXX, LDSHIM_PPC32_CXX,
+#   LDSHIM_ARM_NONE_EABI_CXX   what some tests need (NEEDS and REQUIRES)
+#   LDSHIM_READELF_FOR_TARGET, LDSHIM_OBJDUMP_FOR_TARGET, LDSHIM_NM_FOR_TARGET
+#                          the GNU binutils for the triple Clang is told
+#   LDSHIM_TARGET_LIBM     the target's libm.so.6, under Clang (pre_power9_libm rows)
+#   LDSHIM_MPFR_LIBRARY, LDSHIM_MPFR_INCLUDE_DIR   MPFR, for tools/hypot_accuracy
 
 # PROJECT_IS_TOP_LEVEL, before CMake 3.21 has it.
 set(LDSHIM_IS_TOP_LEVEL OFF)

@@ -10,8 +10,11 @@
 # each target's line, triple and emulator (tools/targets.py docs --check);
 # and of the ABI baselines: abi/ holds each row's (tools/targets.py abi --check);
 # and of the license: every file that can carry a comment has its SPDX line
-# (tools/check_spdx.py).
-# Prints findings only, nothing when there are none. Run after those presets
+# (tools/check_spdx.py); and of the options: cmake/options.cmake and the
+# table of docs/packaging.md name the same (tools/check_options.py); and of
+# the test matrix: the table of docs/testing.md is what every preset's
+# configure recorded (tools/test_matrix.py --check).
+# Prints findings only, nothing when there are none. Run after the presets
 # are configured (tools/run_tests.sh does so).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,4 +32,6 @@ python3 tools/targets.py presets --check || status=1
 python3 tools/targets.py docs --check || status=1
 python3 tools/targets.py abi --check || status=1
 python3 tools/check_spdx.py || status=1
+python3 tools/check_options.py || status=1
+python3 tools/test_matrix.py --check || status=1
 exit "${status}"
