@@ -53,6 +53,7 @@ function(ldshim_conditions_hold variable)
     set(negate OFF)
   endforeach()
   set(${variable} ON PARENT_SCOPE)
+  set(${variable}_FAILED "" PARENT_SCOPE)
 endfunction()
 
 # ldshim_test(<name> <how> [WHEN <condition>...] [UNLESS <condition>...]
