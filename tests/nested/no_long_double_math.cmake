@@ -315,7 +315,7 @@ endfunction()
 # The installed headers without their direct-call branch, as they were before there was one.
 foreach(name math.h cmath)
   file(READ ${prefix}/include/ldshim/${name} text)
-  string(REGEX REPLACE "#if defined\\(LDSHIM_DIRECT_CALLS\\).*#undef LDSHIM_STRING_\n#endif\n" "" text "${text}")
+  string(REGEX REPLACE "#if defined\\(LDSHIM_DIRECT_CALLS\\)[^#]*#endif\n" "" text "${text}")
   file(WRITE ${WORK_DIR}/without-branch/${name} "${text}")
 endforeach()
 foreach(lang c c++)
