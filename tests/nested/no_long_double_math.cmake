@@ -72,16 +72,6 @@ endfunction()
 set(platform_include ${WORK_DIR}/platform/include)
 file(COPY ${fixture}/include/math.h DESTINATION ${platform_include})
 
-# The compiler's built-in header directories for `language` (c or c++), in order.
-function(builtin_include_dirs output language)
-  execute_process(COMMAND ${ARGN} -x${language} -E -v - INPUT_FILE /dev/null
-                  OUTPUT_QUIET ERROR_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
-  string(REGEX MATCH "#include <\\.\\.\\.> search starts here:\n(.*)End of search list" ignored "${listing}")
-  string(REGEX REPLACE "\n *" ";" dirs "\n${CMAKE_MATCH_1}")
-  list(FILTER dirs EXCLUDE REGEX "^$")
-  set(${output} ${dirs} PARENT_SCOPE)
-endfunction()
-
 # (a) The wrapper: for each language a script that runs the compiler with
 # -nostdinc and its directories, the fixture ahead of the first that holds
 # the C library's math.h (one with math.h and no cmath: not the C++ library's).
@@ -372,28 +362,7 @@ function(case_cxx98_configure)
     message("not checked: this build has no LDSHIM_C99_FUNCTIONS")
     return()
   endif()
-  set(calls "")
-  file(STRINGS ${SOURCE_DIR}/cmake/c99_entry_points.def lines REGEX "^LDSHIM_FORWARDED\\(")
-  foreach(line IN LISTS lines)
-    string(REGEX MATCH "^LDSHIM_FORWARDED\\([a-z ]+, ([a-z0-9]+)l, [a-z0-9]+, \\(([^)]*)\\)\\)$" ignored "${line}")
-    set(stem ${CMAKE_MATCH_1})
-    string(REGEX REPLACE "long double \\*|int \\*" "&q" arguments "${CMAKE_MATCH_2}")
-    string(REPLACE "const char *" "\"\"" arguments "${arguments}")
-    foreach(form f "" l)
-      set(type double)
-      if(form STREQUAL "f")
-        set(type float)
-      elseif(form STREQUAL "l")
-        set(type "long double")
-      endif()
-      string(REPLACE "long double" "@x@" form_arguments "${arguments}")
-      string(REPLACE "long" "0L" form_arguments "${form_arguments}")
-      string(REPLACE "int" "0" form_arguments "${form_arguments}")
-      string(REPLACE "@x@" "(${type})0" form_arguments "${form_arguments}")
-      string(APPEND calls "  (void)${stem}${form}(${form_arguments});\n")
-    endforeach()
-  endforeach()
-  file(WRITE ${WORK_DIR}/cxx98.cpp "#include <math.h>\nint main() {\n  int q = 0;\n${calls}  return q;\n}\n")
+  write_c99_three_forms_program(${WORK_DIR}/cxx98.cpp)
   pkg_config_flags(cppflags ${wrapper_prefix}/lib/pkgconfig --define-prefix --cflags)
   pkg_config_flags(libs ${wrapper_prefix}/lib/pkgconfig --define-prefix --libs)
   run(${wrapper_cxx_compiler} -std=c++98 -fno-builtin ${cppflags} -c ${WORK_DIR}/cxx98.cpp -o ${WORK_DIR}/cxx98.o)
@@ -421,17 +390,7 @@ function(case_without_c99_option)
   run(${${first_model}_cxx_compiler} -std=c++98 ${fixture}/std_caller.cpp -o ${WORK_DIR}/without-c99-std-cxx98
       ${pc_flags} -lm)
   run_on_target(ignored ${WORK_DIR}/without-c99-std-cxx98 ${prefix}/lib)
-  file(WRITE ${WORK_DIR}/calls-cbrt.cpp
-       "#include <cmath>\nvolatile long double x = 8;\nint main() { return std::cbrt(x) == 2 ? 0 : 1; }\n")
-  execute_process(COMMAND ${${first_model}_cxx_compiler} ${WORK_DIR}/calls-cbrt.cpp -o ${WORK_DIR}/calls-cbrt
-                          ${pc_flags} -lm
-                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  string(REGEX MATCH "[^\n]*cbrtl__needs_ldshim_built_with_LDSHIM_C99_FUNCTIONS[^\n]*" link_error "${output}")
-  if(status EQUAL 0 OR NOT link_error OR output MATCHES "error: [^\n]*(declared|cmath)")
-    fail("a call of std::cbrt(long double) against a library without the option did not fail to link naming "
-         "the option, and only that:\n${output}")
-  endif()
-  message(STATUS "std::cbrt(long double) without the option: ${link_error}")
+  expect_c99_call_refused(${WORK_DIR}/calls-cbrt ${${first_model}_cxx_compiler} ${pc_flags})
 endfunction()
 
 # The callers' objects, compiled against the first model's installed header.

@@ -76,7 +76,7 @@ int main() {
 #ifdef LDSHIM_C99_FUNCTIONS
   const long double three = 3 * eight / 8, four = eight / 2, one_and_half = one_and_half_in;
   const double done_and_half = one_and_half;
-  expect(std::hypot(three, four) == 0x1.3ffffffffffffp+2L, "std::hypot(3.0L, 4.0L) is the double below 5");
+  expect(same_bits(std::hypot(three, four), std::nextafter(5.0, 0.0)), "std::hypot(3.0L, 4.0L) is the double below 5");
   SAME(std::acosh(one_and_half), std::acosh(done_and_half));
   SAME(std::asinh(x), std::asinh(dx));
   SAME(std::atanh(x), std::atanh(dx));
