@@ -1,15 +1,15 @@
 # SPDX-License-Identifier: MIT
 # The generated declarations (cmake/math.h.in, as math.h and cmath). Reads
-# LDSHIM_ENTRY_POINTS and their LDSHIM_DECLARATION_<name> and
-# LDSHIM_PLATFORM_<name> (cmake/entry_points.cmake), LDSHIM_LONG_DOUBLE_FLAGS,
+# LDSHIM_ENTRY_POINTS and LDSHIM_UNBUILT_NAMES, their LDSHIM_DECLARATION_<name>
+# and LDSHIM_PLATFORM_<name> (cmake/entry_points.cmake), LDSHIM_LONG_DOUBLE_FLAGS,
 # LDSHIM_LONG_DOUBLE_IS_BINARY64 and LDSHIM_LIBRARY_TARGETS. Defines
 # LDSHIM_UNDECLARED_NAMES, LDSHIM_DECLARATIONS_DIR and LDSHIM_PC_INCLUDE_FLAG,
 # and adds the directory to the libraries' include flags where it is written.
 
 # Declarations for callers whose platform <math.h> lacks some of these names,
 # as a C library built without long-double math does (uClibc-ng so built
-# declares none of them): a math.h that includes the platform's and then
-# declares the missing ones, and a cmath that does the same for C++ callers
+# declares none of them): a math.h that declares the missing ones and then
+# includes the platform's, and a cmath that does the same for C++ callers
 # that include <cmath> alone (whose #include_next <math.h> passes over the
 # generated math.h), in a directory that the library's include flags (its
 # CMake targets' and ldshim.pc's) put ahead of the platform's headers, as -I
@@ -37,6 +37,32 @@ if(LDSHIM_UNDECLARED_NAMES)
              "${LDSHIM_DECLARATION_${name}} __asm__(LDSHIM_LABEL \"${LDSHIM_PLATFORM_${name}}\");\n")
     endif()
   endforeach()
+  # Without LDSHIM_C99_FUNCTIONS, C99's other names that the platform does not
+  # declare either, for C++ callers alone: a C++11 library's <cmath> names
+  # them, and a call then fails to link with a name that says what it needs.
+  # Clang calls a builtin by the builtin's own assembler name, so it is
+  # declared too (docs/behaviour.md, "C++ callers").
+  set(LDSHIM_UNBUILT_DECLARATIONS "")
+  if(LDSHIM_UNBUILT_NAMES)
+    ldshim_unreferable_names(undeclared_unbuilt "#include <math.h>" ${LDSHIM_UNBUILT_NAMES})
+    set(plain "")
+    set(builtin "")
+    foreach(name IN LISTS undeclared_unbuilt)
+      set(label "__asm__(LDSHIM_LABEL \"${name}__needs_ldshim_built_with_LDSHIM_C99_FUNCTIONS\")")
+      string(APPEND plain "${LDSHIM_DECLARATION_${name}} ${label};\n")
+      string(REPLACE "(${name})" "(__builtin_${name})" declaration "${LDSHIM_DECLARATION_${name}}")
+      string(APPEND builtin "${declaration} ${label};\n")
+    endforeach()
+    if(undeclared_unbuilt)
+      set(LDSHIM_UNBUILT_DECLARATIONS "#if defined(__cplusplus) && defined(__GNUC__)
+/* C99's other long-double functions, which this ldshim was built without
+   (LDSHIM_C99_FUNCTIONS): a C++ library's <cmath> names them. */
+${plain}#ifdef __clang__
+${builtin}#endif
+#endif
+")
+    endif()
+  endif()
   # The library's long-double format, as its significand's digits: the header
   # stops a caller compiled for another, which would pass and expect a
   # different type.

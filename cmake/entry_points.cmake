@@ -22,19 +22,18 @@ function(ldshim_write_file file content)
   endif()
 endfunction()
 
-set(LDSHIM_ENTRY_POINT_LISTS cmake/entry_points.def)
-if(LDSHIM_C99_FUNCTIONS)
-  list(APPEND LDSHIM_ENTRY_POINT_LISTS cmake/c99_entry_points.def)
-endif()
+set(LDSHIM_ENTRY_POINT_LISTS cmake/entry_points.def cmake/c99_entry_points.def)
 # The entry points, from the lists: LDSHIM_ENTRY_POINTS, each one's
 # LDSHIM_RESULT_<name>, LDSHIM_PARAMETERS_<name> and LDSHIM_PLATFORM_<name>
 # (the platform function a forwarding member calls; see c99_entry_points.def
 # for nexttowardl's), and LDSHIM_DECLARATION_<name>, its C declaration without
 # the semicolon (the name parenthesised, so that a function-like macro of
 # that name does not expand it). LDSHIM_C99_ENTRY_POINTS: those of the
-# second list.
+# second list. Without LDSHIM_C99_FUNCTIONS, those are LDSHIM_UNBUILT_NAMES
+# instead, for the generated declarations (cmake/declarations.cmake).
 set(LDSHIM_ENTRY_POINTS "")
 set(LDSHIM_C99_ENTRY_POINTS "")
+set(LDSHIM_UNBUILT_NAMES "")
 foreach(list_file IN LISTS LDSHIM_ENTRY_POINT_LISTS)
   file(STRINGS ${list_file} entry_point_lines REGEX "^LDSHIM_(COMPUTED|FORWARDED)\\(")
   foreach(line IN LISTS entry_point_lines)
@@ -43,11 +42,15 @@ foreach(list_file IN LISTS LDSHIM_ENTRY_POINT_LISTS)
       message(FATAL_ERROR "ldshim: ${list_file}: cannot read the line: ${line}")
     endif()
     set(name ${CMAKE_MATCH_2})
-    list(APPEND LDSHIM_ENTRY_POINTS ${name})
+    set(LDSHIM_DECLARATION_${name} "${CMAKE_MATCH_1} (${name})${CMAKE_MATCH_5}")
     set(LDSHIM_RESULT_${name} "${CMAKE_MATCH_1}")
     set(LDSHIM_PARAMETERS_${name} "${CMAKE_MATCH_5}")
     set(LDSHIM_PLATFORM_${name} "${CMAKE_MATCH_4}")
-    set(LDSHIM_DECLARATION_${name} "${CMAKE_MATCH_1} (${name})${CMAKE_MATCH_5}")
+    if(list_file MATCHES "c99" AND NOT LDSHIM_C99_FUNCTIONS)
+      list(APPEND LDSHIM_UNBUILT_NAMES ${name})
+      continue()
+    endif()
+    list(APPEND LDSHIM_ENTRY_POINTS ${name})
     if(list_file MATCHES "c99")
       list(APPEND LDSHIM_C99_ENTRY_POINTS ${name})
     endif()

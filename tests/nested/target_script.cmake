@@ -38,6 +38,20 @@
 # program's dynamic section names the library (wanted TRUE) or does not
 # (FALSE, for a program that should have the static archive linked in);
 # read with READELF.
+#
+# builtin_include_dirs(<variable> <c|c++> <compiler command...>): the
+# compiler's own header directories for the language, in order.
+#
+# write_c99_three_forms_program(<file>) writes a C++ program that calls each
+# function of cmake/c99_entry_points.def in its float, double and
+# long-double forms through <math.h>, as a C++ library's configure does to
+# decide whether its <cmath> names C99's functions.
+#
+# expect_c99_call_refused(<output> <c++ compiler command...>) fails the
+# script unless a program calling std::cbrt(long double), built into
+# <output> with the command (the flags of a library without
+# LDSHIM_C99_FUNCTIONS last), compiles and then fails to link, naming the
+# option.
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
@@ -98,4 +112,51 @@ function(expect_needed program library wanted)
   elseif(NOT wanted AND NOT at EQUAL -1)
     message(FATAL_ERROR "${program} needs ${library}, but should have the static archive linked in")
   endif()
+endfunction()
+
+function(builtin_include_dirs output language)
+  execute_process(COMMAND ${ARGN} -x${language} -E -v - INPUT_FILE /dev/null
+                  OUTPUT_QUIET ERROR_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCH "#include <\\.\\.\\.> search starts here:\n(.*)End of search list" ignored "${listing}")
+  string(REGEX REPLACE "\n *" ";" dirs "\n${CMAKE_MATCH_1}")
+  list(FILTER dirs EXCLUDE REGEX "^$")
+  set(${output} ${dirs} PARENT_SCOPE)
+endfunction()
+
+function(write_c99_three_forms_program file)
+  set(calls "")
+  file(STRINGS ${SOURCE_DIR}/cmake/c99_entry_points.def lines REGEX "^LDSHIM_FORWARDED\\(")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^LDSHIM_FORWARDED\\([a-z ]+, ([a-z0-9]+)l, [a-z0-9]+, \\(([^)]*)\\)\\)$" ignored "${line}")
+    set(stem ${CMAKE_MATCH_1})
+    string(REGEX REPLACE "int \\*" "&q" arguments "${CMAKE_MATCH_2}")
+    string(REPLACE "const char *" "\"\"" arguments "${arguments}")
+    foreach(form f "" l)
+      set(type double)
+      if(form STREQUAL "f")
+        set(type float)
+      elseif(form STREQUAL "l")
+        set(type "long double")
+      endif()
+      # Each parameter's zero: long double's as the form's type.
+      string(REPLACE "long double" "@x@" form_arguments "${arguments}")
+      string(REPLACE "long" "0L" form_arguments "${form_arguments}")
+      string(REPLACE "int" "0" form_arguments "${form_arguments}")
+      string(REPLACE "@x@" "(${type})0" form_arguments "${form_arguments}")
+      string(APPEND calls "  (void)${stem}${form}(${form_arguments});\n")
+    endforeach()
+  endforeach()
+  file(WRITE ${file} "#include <math.h>\nint main() {\n  int q = 0;\n${calls}  return q;\n}\n")
+endfunction()
+
+function(expect_c99_call_refused output)
+  file(WRITE ${output}.cpp "#include <cmath>\nvolatile long double x = 8;\nint main() { return std::cbrt(x) == 2 ? 0 : 1; }\n")
+  execute_process(COMMAND ${ARGN} ${output}.cpp -o ${output} -lm
+                  RESULT_VARIABLE status OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
+  string(REGEX MATCH "[^\n]*cbrtl__needs_ldshim_built_with_LDSHIM_C99_FUNCTIONS[^\n]*" link_error "${errors}")
+  if(status EQUAL 0 OR NOT link_error OR errors MATCHES "error: [^\n]*(declared|cmath)")
+    message(FATAL_ERROR "a call of std::cbrt(long double) against a library without LDSHIM_C99_FUNCTIONS did not "
+                        "fail to link naming the option, and only that:\n${errors}")
+  endif()
+  message(STATUS "std::cbrt(long double) without LDSHIM_C99_FUNCTIONS: ${link_error}")
 endfunction()

@@ -80,10 +80,7 @@ int main(void) {
 #define LDSHIM_COMPUTED(result, name, parameters) {#name, (void (*)(void))name},
 #define LDSHIM_FORWARDED(result, name, platform, parameters) {#name, (void (*)(void))name},
 #include "entry_points.def"
-/* C99's other names only for C: for C++ the fixture leaves them to the
-   platform's own header, which this machine's <cmath> needs, and which on
-   PowerPC maps them onto the double functions. */
-#if defined(LDSHIM_C99_FUNCTIONS) && !defined(__cplusplus)
+#if defined(LDSHIM_C99_FUNCTIONS)
 #include "c99_entry_points.def"
 #endif
   };
@@ -110,7 +107,7 @@ int main(void) {
     expect(modfl(minus, &integral) == -0.75L && integral == -3, "modfl(-3.75) == -0.75 with -3");
     expect(fabsl(minus) == 3.75L, "fabsl(-3.75) == 3.75");
     expect(hypotl(3 * two / 2, 4) == 0x1.3ffffffffffffp+2L, "hypotl(3, 4) is the double below 5");
-#if defined(LDSHIM_C99_FUNCTIONS) && !defined(__cplusplus)
+#if defined(LDSHIM_C99_FUNCTIONS)
     /* The integer results and remquol's pointer, declared with their types. */
     expect(llrintl(eight * 0x1p50L) == 0x1LL << 53, "llrintl(2^53) == 2^53");
     expect(ilogbl(eight) == 3, "ilogbl(8) == 3");
@@ -149,7 +146,7 @@ int main(void) {
     PRINT_CALL(sinl(1 / zero));
     PRINT_CALL(fabsl(-nan));
     PRINT_CALL(hypotl(huge, huge));
-#if defined(LDSHIM_C99_FUNCTIONS) && !defined(__cplusplus)
+#if defined(LDSHIM_C99_FUNCTIONS)
     PRINT_CALL(nexttowardl(x, two));
     PRINT_CALL(nexttowardl(-huge, zero));
     PRINT_CALL(lroundl(huge));

@@ -4,9 +4,9 @@
    of the long-double functions this library supplies renamed out of the way
    (and glibc's vector-variant markers for the renamed names defined empty).
    Two of them are function-like macros, as a C library may give them: tanhl
-   alone, and coshl beside its declaration. For C++, hypotl is declared: this
-   machine's <cmath> was built for glibc and names ::hypotl among the C99
-   functions, which a C++ library built for the real platform would not. */
+   alone, and coshl beside its declaration. They are hidden from C++ too:
+   this machine's <cmath> names C99's long-double functions (`using
+   ::acoshl;`), as a C++ library configured where they are declared does. */
 #ifndef NO_LONG_DOUBLE_MATH_H
 #define NO_LONG_DOUBLE_MATH_H
 
@@ -56,9 +56,7 @@
 #define __DECL_SIMD_hidden_tanl
 #define tanhl hidden_tanhl
 #define __DECL_SIMD_hidden_tanhl
-/* C99's other long-double functions, for C callers (this machine's <cmath>
-   names them all, as it names hypotl). */
-#ifndef __cplusplus
+/* C99's other long-double functions. */
 #define acoshl hidden_acoshl
 #define __DECL_SIMD_hidden_acoshl
 #define asinhl hidden_asinhl
@@ -127,7 +125,6 @@
 #define __DECL_SIMD_hidden_tgammal
 #define truncl hidden_truncl
 #define __DECL_SIMD_hidden_truncl
-#endif
 #include_next <math.h>
 #undef acosl
 #undef asinl
@@ -152,7 +149,6 @@
 #undef sqrtl
 #undef tanl
 #undef tanhl
-#ifndef __cplusplus
 #undef acoshl
 #undef asinhl
 #undef atanhl
@@ -187,10 +183,8 @@
 #undef scalbnl
 #undef tgammal
 #undef truncl
-#endif
 
 #ifdef __cplusplus
-extern "C" long double hypotl(long double, long double);
 extern "C" long double coshl(long double);
 #else
 long double coshl(long double);

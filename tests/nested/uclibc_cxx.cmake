@@ -1,0 +1,133 @@
+# SPDX-License-Identifier: MIT
+# C++ on the library's real platform: uClibc-ng built without long-double
+# math for 32-bit PowerPC (../shared/uclibc-ng beside the source tree; the
+# test is skipped, saying so, where it is not there). Its <math.h> declares
+# no long-double function and its libm defines none, so every long-double
+# call that links reaches the library.
+#
+# The compilers are this build's, given the sysroot's headers and start
+# files and this machine's C++ headers for the target (a C++11 library whose
+# <cmath> names C99's long-double functions); there is no C++ run-time
+# library for this C library, so the programs use none. The library is
+# configured and installed into a copy of the sysroot twice, with and
+# without LDSHIM_C99_FUNCTIONS; through pkg-config in that sysroot:
+#   - std_caller.cpp (no_long_double_math's) through std::, with <cmath>
+#     alone and <math.h> first, gives the double overloads' bits under qemu;
+#   - with the option, a C++98 compile of <math.h> calling C99's float,
+#     double and long-double forms builds and links (a C++ library's
+#     configure compiles one to decide what <cmath> names);
+#   - without it, a call of std::cbrt(long double) fails to link, naming
+#     the option.
+#
+# Its own arguments, beside the target's (see target_script.cmake): none.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
+
+get_filename_component(tarball ${SOURCE_DIR}/../shared/uclibc-ng/sysroot-ppc32.tgz ABSOLUTE)
+if(NOT EXISTS ${tarball})
+  message("SKIPPED: no uClibc-ng sysroot beside the source tree (${tarball})")
+  return()
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(fixture ${CMAKE_CURRENT_LIST_DIR}/no_long_double_math)
+
+# The compilers over a sysroot: headers from it (after the C++ library's and
+# the compiler's own), start files and libraries from it, its loader.
+function(write_wrappers directory sysroot)
+  foreach(language c c++)
+    if(language STREQUAL "c")
+      set(command ${target_c_compiler})
+      set(name cc)
+    else()
+      set(command ${target_cxx_compiler})
+      set(name c++)
+    endif()
+    builtin_include_dirs(dirs ${language} ${command})
+    set(include_flags -nostdinc)
+    foreach(dir IN LISTS dirs)
+      file(REAL_PATH ${dir} real)
+      if(EXISTS ${real}/math.h AND NOT EXISTS ${real}/cmath)  # the C library's
+        list(APPEND include_flags -isystem ${sysroot}/usr/include)
+      else()
+        list(APPEND include_flags -isystem ${dir})
+      endif()
+    endforeach()
+    list(JOIN include_flags " " include_flags)
+    list(JOIN command " " command)
+    execute_process(COMMAND ${C_COMPILER} -print-file-name=crtbeginS.o OUTPUT_VARIABLE crtbegin
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "crtbeginS.o" "crtendS.o" crtend "${crtbegin}")
+    set(lib ${sysroot}/usr/lib)
+    file(CONFIGURE OUTPUT ${directory}/${name} @ONLY CONTENT [[#!/bin/sh
+link=1 shared=0
+for a in "$@"; do
+  case "$a" in -c|-E|-S|-M|-MM|-fsyntax-only) link=0 ;; -shared) shared=1 ;; esac
+done
+[ $link = 0 ] && exec @command@ @include_flags@ --sysroot=@sysroot@ "$@"
+start="@lib@/crti.o @crtbegin@" end="@crtend@ @lib@/crtn.o"
+[ $shared = 0 ] && start="-pie @lib@/Scrt1.o $start"
+exec @command@ @include_flags@ --sysroot=@sysroot@ -nostdlib -L@sysroot@/lib -L@lib@ \
+  -Wl,-rpath-link,@sysroot@/lib -Wl,--dynamic-linker=/lib/ld-uClibc.so.0 $start "$@" -lc -lgcc $end
+]])
+    file(CHMOD ${directory}/${name} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  endforeach()
+endfunction()
+
+list(GET EMULATOR 0 qemu)
+foreach(option ON OFF)
+  message("=== LDSHIM_C99_FUNCTIONS=${option} ===")
+  set(root ${WORK_DIR}/c99-${option})
+  file(ARCHIVE_EXTRACT INPUT ${tarball} DESTINATION ${root})
+  set(sysroot ${root}/sysroot)
+  write_wrappers(${root}/bin ${sysroot})
+  file(WRITE ${root}/toolchain.cmake "include(${TOOLCHAIN_FILE})
+set(CMAKE_C_COMPILER ${root}/bin/cc)
+set(CMAKE_CXX_COMPILER ${root}/bin/c++)
+")
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${root}/library -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${root}/toolchain.cmake
+      -DLDSHIM_TARGET=${LDSHIM_TARGET} -DLDSHIM_COMPILER=${LDSHIM_COMPILER} -DBUILD_TESTING=OFF
+      -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib -DLDSHIM_C99_FUNCTIONS=${option})
+  run(${CMAKE_COMMAND} --build ${root}/library)
+  run(${CMAKE_COMMAND} -E env DESTDIR=${sysroot} ${CMAKE_COMMAND} --install ${root}/library)
+  set(pkg_config ${CMAKE_COMMAND} -E env PKG_CONFIG_SYSROOT_DIR=${sysroot} PKG_CONFIG_PATH=
+      PKG_CONFIG_LIBDIR=${sysroot}/usr/lib/pkgconfig ${PKG_CONFIG})
+  execute_process(COMMAND ${pkg_config} --cflags --libs ldshim OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  set(cxx ${root}/bin/c++ -fno-exceptions -fno-rtti)
+  set(c99_flag "")
+  if(option)
+    set(c99_flag -DLDSHIM_C99_FUNCTIONS)
+  endif()
+
+  foreach(order cmath math_h_first)
+    set(order_flag "")
+    if(order STREQUAL "math_h_first")
+      set(order_flag -DSTD_CALLER_MATH_H_FIRST)
+    endif()
+    set(program ${root}/std-caller-${order})
+    run(${cxx} -std=c++11 ${c99_flag} ${order_flag} ${fixture}/std_caller.cpp -o ${program} ${flags} -lm)
+    execute_process(COMMAND ${qemu} -L ${sysroot} ${program} RESULT_VARIABLE status OUTPUT_VARIABLE output
+                    ERROR_VARIABLE output)
+    message("${output}")
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "the C++11 caller (${order}, LDSHIM_C99_FUNCTIONS=${option}) failed under ${qemu}")
+    endif()
+    execute_process(COMMAND ${READELF} --dynamic ${program} OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT dynamic MATCHES "\\[libldshim\\.so\\.1\\]" OR dynamic MATCHES "libstdc\\+\\+")
+      message(FATAL_ERROR "${program} should need libldshim.so.1 and no C++ library:\n${dynamic}")
+    endif()
+  endforeach()
+
+  if(option)
+    write_c99_three_forms_program(${root}/three-forms.cpp)
+    execute_process(COMMAND ${pkg_config} --cflags ldshim OUTPUT_VARIABLE cppflags OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(cppflags UNIX_COMMAND "${cppflags}")
+    run(${cxx} -std=c++98 -fno-builtin ${cppflags} -c ${root}/three-forms.cpp -o ${root}/three-forms.o)
+    run(${cxx} ${root}/three-forms.o -o ${root}/three-forms ${flags} -lm)
+  else()
+    expect_c99_call_refused(${root}/calls-cbrt ${cxx} -std=c++11 ${flags})
+  endif()
+endforeach()
