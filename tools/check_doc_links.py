@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Checks that README.md, NEWS.md and docs/*.md name only what exists:
+"""Checks that README.md, CONTRIBUTING.md, NEWS.md and docs/*.md name only what exists:
 
 - every relative link resolves: the file exists and, for a #fragment, the
   target has a heading with that GitHub-style anchor;
@@ -66,7 +66,7 @@ def unresolved_path(word, bare_names=True):
 
 
 broken = []
-for doc in [root / "README.md", root / "NEWS.md", *sorted((root / "docs").glob("*.md"))]:
+for doc in [root / "README.md", root / "CONTRIBUTING.md", root / "NEWS.md", *sorted((root / "docs").glob("*.md"))]:
     text = doc.read_text()
     name = doc.relative_to(root)
     for target in re.findall(r"\]\(([^)\s]+)\)", text):

@@ -4,7 +4,7 @@
 # configurations of the default and binary64 presets, which take the two
 # long-double branches of the source, and cppcheck (in every configuration:
 # the whole file and each archive member); and of the documents:
-# every relative link in README.md and docs/ resolves (check_doc_links.py);
+# every relative link in README.md, CONTRIBUTING.md and docs/ resolves (check_doc_links.py);
 # and of the presets: CMakePresets.json is what the target table gives
 # (tools/targets.py presets --check), and the table of docs/targets.md has
 # each target's line, triple and emulator (tools/targets.py docs --check);

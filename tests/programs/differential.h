@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "comparison_rows.h"
 #include "entry_points.h"
 #include "float_support.h"
 #include "hypot_model.h"
@@ -65,28 +67,46 @@ using Pair = std::pair<long double, long double>;
 // ---------------------------------------------------------------------------
 // The functions and their inputs.
 
+// The interesting range of each row's random arguments, which the lists
+// cannot give: they are also drawn uniformly from [-range, range].
+inline const std::pair<const char *, double> kRanges[] = {
+    {"acosl", 1.5},       {"asinl", 1.5},     {"atanl", 1e3},      {"ceill", 1e17},     {"cosl", 1e4},
+    {"coshl", 800},       {"expl", 800},      {"floorl", 1e17},    {"logl", 1e3},       {"log10l", 1e3},
+    {"sinl", 1e4},        {"sinhl", 800},     {"sqrtl", 1e6},      {"tanl", 1e4},       {"tanhl", 30},
+    {"atan2l", 10},       {"fmodl", 1e6},     {"powl", 40},
+#ifdef LDSHIM_C99_FUNCTIONS
+    {"acoshl", 1e3},      {"asinhl", 1e3},    {"atanhl", 1.5},     {"cbrtl", 1e6},      {"erfl", 6},
+    {"erfcl", 30},        {"exp2l", 1100},    {"expm1l", 800},     {"lgammal", 200},    {"log1pl", 1e3},
+    {"log2l", 1e3},       {"logbl", 1e6},     {"nearbyintl", 1e17}, {"rintl", 1e17},    {"roundl", 1e17},
+    {"tgammal", 180},     {"truncl", 1e17},
+    {"copysignl", 10},    {"fdiml", 1e6},     {"fmaxl", 1e6},      {"fminl", 1e6},      {"nextafterl", 10},
+    {"remainderl", 1e6},
+    {"ilogbl", 1e300},    {"lrintl", 1e10},   {"lroundl", 1e10},   {"llrintl", 2e19},   {"llroundl", 2e19},
+#endif
+};
+
+// The range of the named row's random arguments; NaN, which
+// comparison_problems() reports, for a name kRanges lacks.
+inline double range_of(const char *name) {
+  for (const auto &[row, range] : kRanges) {
+    if (std::string_view(row) == name) return range;
+  }
+  return NAN;
+}
+
+// The rows come from the lists (comparison_rows.h): each forwarding member in
+// the family its prototype belongs to.
 struct Unary {
   const char *name;
   long double (*library)(long double);
   double (*platform)(double);
-  double range;  // random arguments are also drawn uniformly from [-range, range]
+  double range;
 };
 
-inline const Unary kUnary[] = {
-    {"acosl", lib::acosl, acos, 1.5},    {"asinl", lib::asinl, asin, 1.5},     {"atanl", lib::atanl, atan, 1e3},
-    {"ceill", lib::ceill, ceil, 1e17},   {"cosl", lib::cosl, cos, 1e4},        {"coshl", lib::coshl, cosh, 800},
-    {"expl", lib::expl, exp, 800},       {"floorl", lib::floorl, floor, 1e17}, {"logl", lib::logl, log, 1e3},
-    {"log10l", lib::log10l, log10, 1e3}, {"sinl", lib::sinl, sin, 1e4},        {"sinhl", lib::sinhl, sinh, 800},
-    {"sqrtl", lib::sqrtl, sqrt, 1e6},    {"tanl", lib::tanl, tan, 1e4},        {"tanhl", lib::tanhl, tanh, 30},
-#ifdef LDSHIM_C99_FUNCTIONS
-    {"acoshl", lib::acoshl, acosh, 1e3}, {"asinhl", lib::asinhl, asinh, 1e3}, {"atanhl", lib::atanhl, atanh, 1.5},
-    {"cbrtl", lib::cbrtl, cbrt, 1e6},    {"erfl", lib::erfl, erf, 6},          {"erfcl", lib::erfcl, erfc, 30},
-    {"exp2l", lib::exp2l, exp2, 1100},   {"expm1l", lib::expm1l, expm1, 800},  {"lgammal", lib::lgammal, lgamma, 200},
-    {"log1pl", lib::log1pl, log1p, 1e3}, {"log2l", lib::log2l, log2, 1e3},     {"logbl", lib::logbl, logb, 1e6},
-    {"nearbyintl", lib::nearbyintl, nearbyint, 1e17}, {"rintl", lib::rintl, rint, 1e17},
-    {"roundl", lib::roundl, round, 1e17}, {"tgammal", lib::tgammal, tgamma, 180},
-    {"truncl", lib::truncl, trunc, 1e17},
-#endif
+inline const std::vector<Unary> kUnary = {
+#define ROW(name, platform) {#name, lib::name, platform, range_of(#name)},
+    LDSHIM_UNARY_ROWS(ROW)
+#undef ROW
 };
 
 struct Binary {
@@ -96,25 +116,12 @@ struct Binary {
   double range;
 };
 
-// For GoogleTest's parameter names.
-inline void PrintTo(const Unary &f, std::ostream *os) { *os << f.name; }
-inline void PrintTo(const Binary &f, std::ostream *os) { *os << f.name; }
-
-inline const Binary kBinary[] = {
-    {"atan2l", lib::atan2l, atan2, 10},
-    {"fmodl", lib::fmodl, fmod, 1e6},
-    {"powl", lib::powl, pow, 40},
-#ifdef LDSHIM_C99_FUNCTIONS
-    {"copysignl", lib::copysignl, copysign, 10},
-    {"fdiml", lib::fdiml, fdim, 1e6},
-    {"fmaxl", lib::fmaxl, fmax, 1e6},
-    {"fminl", lib::fminl, fmin, 1e6},
-    {"nextafterl", lib::nextafterl, nextafter, 10},
-    {"remainderl", lib::remainderl, remainder, 1e6},
-#endif
+inline const std::vector<Binary> kBinary = {
+#define ROW(name, platform) {#name, lib::name, platform, range_of(#name)},
+    LDSHIM_BINARY_ROWS(ROW)
+#undef ROW
 };
 
-#ifdef LDSHIM_C99_FUNCTIONS
 // The members with an integer result, called through a common type.
 struct ToInteger {
   const char *name;
@@ -123,82 +130,60 @@ struct ToInteger {
   double range;
 };
 
-inline const ToInteger kToInteger[] = {
-    {"ilogbl", [](long double x) -> long long { return lib::ilogbl(x); },
-     [](double x) -> long long { return ilogb(x); }, 1e300},
-    {"lrintl", [](long double x) -> long long { return lib::lrintl(x); },
-     [](double x) -> long long { return lrint(x); }, 1e10},
-    {"lroundl", [](long double x) -> long long { return lib::lroundl(x); },
-     [](double x) -> long long { return lround(x); }, 1e10},
-    {"llrintl", [](long double x) -> long long { return lib::llrintl(x); },
-     [](double x) -> long long { return llrint(x); }, 2e19},
-    {"llroundl", [](long double x) -> long long { return lib::llroundl(x); },
-     [](double x) -> long long { return llround(x); }, 2e19},
+inline const std::vector<ToInteger> kToInteger = {
+#define ROW(name, platform)                                                                                  \
+  {#name, [](long double x) -> long long { return lib::name(x); }, [](double x) -> long long { return platform(x); }, \
+   range_of(#name)},
+    LDSHIM_TO_INTEGER_ROWS(ROW)
+#undef ROW
 };
 
-// The members that scale by a power of two given as an integer (scalblnl's
-// long, scalbnl's int), called with the exponents of scalings().
+// The members that scale by a power of two given as an integer (ldexpl's
+// and scalbnl's int, scalblnl's long), called with the exponents of
+// scalings().
 struct Scaling {
   const char *name;
   long double (*library)(long double, int);
   double (*platform)(double, int);
 };
 
-inline const Scaling kScaling[] = {
-    {"scalbnl", [](long double x, int n) { return lib::scalbnl(x, n); }, [](double x, int n) { return scalbn(x, n); }},
-    {"scalblnl", [](long double x, int n) { return lib::scalblnl(x, n); },
-     [](double x, int n) { return scalbln(x, n); }},
+inline const std::vector<Scaling> kScaling = {
+#define ROW(name, platform) \
+  {#name, [](long double x, int n) { return lib::name(x, n); }, [](double x, int n) { return platform(x, n); }},
+    LDSHIM_SCALING_ROWS(ROW)
+#undef ROW
 };
 
+// For GoogleTest's parameter names.
+inline void PrintTo(const Unary &f, std::ostream *os) { *os << f.name; }
+inline void PrintTo(const Binary &f, std::ostream *os) { *os << f.name; }
 inline void PrintTo(const ToInteger &f, std::ostream *os) { *os << f.name; }
 inline void PrintTo(const Scaling &f, std::ostream *os) { *os << f.name; }
-#endif
 
-// The forwarding members compared by a function of their own below
-// (compare_<name>), not through a family's rows.
+// The forwarding members no family's row can call (they take a pointer or
+// three arguments, or nexttowardl, whose platform function depends on the
+// format), each compared by a function of its own below, compare_<name>.
 inline const char *const kComparedAlone[] = {
-    "frexpl", "ldexpl", "modfl",
-#ifdef LDSHIM_C99_FUNCTIONS
-    "fmal",   "remquol", "nexttowardl", "nanl",
-#endif
+#define ROW(name, platform) #name,
+    LDSHIM_COMPARED_ALONE_ROWS(ROW)
+#undef ROW
 };
 
-// Each forwarding member of the list that neither a family's row nor a
-// comparison of its own compares with the platform, and each row or
-// comparison whose name the list does not forward, with what is wrong. The
-// computed members have no platform function: compare_hypotl compares
-// hypotl with the model, magnitude_test fabsl with what it must give.
+// Each row without a range, and each range that names no row.
 inline std::vector<std::string> comparison_problems() {
-  std::vector<std::string> compared;
-  for (const Unary &f : kUnary) compared.emplace_back(f.name);
-  for (const Binary &f : kBinary) compared.emplace_back(f.name);
-#ifdef LDSHIM_C99_FUNCTIONS
-  for (const ToInteger &f : kToInteger) compared.emplace_back(f.name);
-  for (const Scaling &f : kScaling) compared.emplace_back(f.name);
-#endif
-  for (const char *name : kComparedAlone) compared.emplace_back(name);
-  const std::vector<std::string> forwarded = {
-#define LDSHIM_COMPUTED(result, name, parameters)
-#define LDSHIM_FORWARDED(result, name, platform, parameters) #name,
-#include "entry_points.def"
-#ifdef LDSHIM_C99_FUNCTIONS
-#include "c99_entry_points.def"
-#endif
-#undef LDSHIM_COMPUTED
-#undef LDSHIM_FORWARDED
-  };
-  std::vector<std::string> problems;
-  for (const std::string &name : forwarded) {
-    if (std::count(compared.begin(), compared.end(), name) == 0) {
-      problems.push_back(name + ": forwards in the list, but no row of differential.h (kUnary, kBinary, kToInteger,"
-                                " kScaling) nor a comparison of its own (kComparedAlone) compares it");
+  std::vector<std::string> rows, problems;
+  for (const Unary &f : kUnary) rows.emplace_back(f.name);
+  for (const Binary &f : kBinary) rows.emplace_back(f.name);
+  for (const ToInteger &f : kToInteger) rows.emplace_back(f.name);
+  for (const std::string &name : rows) {
+    if (std::isnan(range_of(name.c_str()))) {
+      problems.push_back(name + ": a row of differential.h, but kRanges gives no range for its random arguments");
     }
   }
-  for (const std::string &name : compared) {
-    if (std::count(forwarded.begin(), forwarded.end(), name) == 0) {
-      problems.push_back(name + ": compared in differential.h, but not a forwarding member of the list");
-    } else if (std::count(compared.begin(), compared.end(), name) > 1) {
-      problems.push_back(name + ": compared more than once in differential.h");
+  for (const auto &[name, range] : kRanges) {
+    if (std::count(rows.begin(), rows.end(), name) == 0) {
+      problems.push_back(std::string(name) + ": in kRanges, but no row of differential.h (no forwarding member of"
+                                             " the lists whose prototype a family takes)");
     }
   }
   return problems;
@@ -324,6 +309,41 @@ inline void compare(const Binary &f, const std::vector<Pair> &inputs, Difference
       d);
 }
 
+// An integer result as Outcome holds it: its high half as the result, its
+// low half as the second result, both exactly.
+inline long double split(long long value, long double &low_half) {
+  low_half = static_cast<long double>(static_cast<std::uint32_t>(value));
+  return static_cast<long double>(value >> 32);
+}
+
+inline void compare(const ToInteger &f, const std::vector<long double> &inputs, Differences &d) {
+  compare_each(
+      inputs,
+      [&](long double x, long double &low_half) {
+        volatile long double arg = x;
+        return split(f.library(arg), low_half);
+      },
+      [&](long double x, long double &low_half) {
+        volatile long double arg = x;
+        return split(f.platform(static_cast<double>(arg)), low_half);
+      },
+      d);
+}
+
+inline void compare(const Scaling &f, const std::vector<std::pair<long double, int>> &inputs, Differences &d) {
+  compare_each(
+      inputs,
+      [&](const std::pair<long double, int> &p, long double &) {
+        volatile long double arg = p.first;
+        return f.library(arg, p.second);
+      },
+      [&](const std::pair<long double, int> &p, long double &) {
+        volatile long double arg = p.first;
+        return static_cast<long double>(f.platform(static_cast<double>(arg), p.second));
+      },
+      d);
+}
+
 inline void compare_frexpl(const std::vector<long double> &inputs, Differences &d) {
   compare_each(
       inputs,
@@ -340,20 +360,6 @@ inline void compare_frexpl(const std::vector<long double> &inputs, Differences &
         const long double r = frexp(static_cast<double>(arg), &exponent);
         exponent_out = exponent;
         return r;
-      },
-      d);
-}
-
-inline void compare_ldexpl(const std::vector<std::pair<long double, int>> &inputs, Differences &d) {
-  compare_each(
-      inputs,
-      [](const std::pair<long double, int> &p, long double &) {
-        volatile long double arg = p.first;
-        return lib::ldexpl(arg, p.second);
-      },
-      [](const std::pair<long double, int> &p, long double &) {
-        volatile long double arg = p.first;
-        return static_cast<long double>(ldexp(static_cast<double>(arg), p.second));
       },
       d);
 }
@@ -401,41 +407,6 @@ inline std::vector<Triple> triples(long long random_count, double range, std::ui
 // payload, and not a number at all.
 inline const std::vector<std::string> kNanTags = {"",   "0",        "1",   "7",    "123456789", "0x7",
                                                    "0xdeadbeef", "017", "0xfffffffffffffffff", "junk", "-1", "1x"};
-
-// An integer result as Outcome holds it: its high half as the result, its
-// low half as the second result, both exactly.
-inline long double split(long long value, long double &low_half) {
-  low_half = static_cast<long double>(static_cast<std::uint32_t>(value));
-  return static_cast<long double>(value >> 32);
-}
-
-inline void compare(const ToInteger &f, const std::vector<long double> &inputs, Differences &d) {
-  compare_each(
-      inputs,
-      [&](long double x, long double &low_half) {
-        volatile long double arg = x;
-        return split(f.library(arg), low_half);
-      },
-      [&](long double x, long double &low_half) {
-        volatile long double arg = x;
-        return split(f.platform(static_cast<double>(arg)), low_half);
-      },
-      d);
-}
-
-inline void compare(const Scaling &f, const std::vector<std::pair<long double, int>> &inputs, Differences &d) {
-  compare_each(
-      inputs,
-      [&](const std::pair<long double, int> &p, long double &) {
-        volatile long double arg = p.first;
-        return f.library(arg, p.second);
-      },
-      [&](const std::pair<long double, int> &p, long double &) {
-        volatile long double arg = p.first;
-        return static_cast<long double>(f.platform(static_cast<double>(arg), p.second));
-      },
-      d);
-}
 
 inline void compare_fmal(const std::vector<Triple> &inputs, Differences &d) {
   compare_each(

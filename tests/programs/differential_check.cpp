@@ -9,6 +9,7 @@
 // N is the number of random inputs per function and rounding mode (half
 // random bit patterns, half values in the function's interesting range), on
 // top of the special values. Exits 1 if any input differs.
+#include <algorithm>
 #include <cfenv>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "differential.h"
 
@@ -45,9 +47,13 @@ bool parse(int argc, char **argv, Options &options) {
   return options.count > 0;
 }
 
+// The functions check() has compared.
+std::vector<std::string> g_checked;
+
 // Runs `run` once in each rounding mode the target supports and prints a
 // line per mode.
 bool check(const char *function, const std::function<void(test::Differences &)> &run) {
+  g_checked.emplace_back(function);
   bool clean = true;
   for (const test::RoundingMode &mode : test::kRoundingModes) {
     test::Differences d;
@@ -83,7 +89,7 @@ int main(int argc, char **argv) {
     std::printf("note: arithmetic rounds to nearest in every mode here (software floating point): the modes"
                 " still reach the platform functions, which are compared in each\n");
   }
-  // A member of the list with no comparison here is not compared: say so, and fail.
+  // A row without the range of its random arguments: say so, and fail.
   bool clean = true;
   for (const std::string &problem : test::comparison_problems()) {
     std::printf("%s\n", problem.c_str());
@@ -106,7 +112,9 @@ int main(int argc, char **argv) {
   clean &= check("modfl", [&](test::Differences &d) { test::compare_modfl(fractions, d); });
   // scalings() pairs each value with three exponents.
   const auto scalings = test::scalings((half + 2) / 3, ++seed);
-  clean &= check("ldexpl", [&](test::Differences &d) { test::compare_ldexpl(scalings, d); });
+  for (const test::Scaling &f : test::kScaling) {
+    clean &= check(f.name, [&](test::Differences &d) { test::compare(f, scalings, d); });
+  }
   // hypot_pairs() draws five kinds of pair per count.
   const auto hypot_inputs = test::hypot_pairs((options.count + 4) / 5, ++seed);
   clean &= check("hypotl", [&](test::Differences &d) { test::compare_hypotl(hypot_inputs, d); });
@@ -114,9 +122,6 @@ int main(int argc, char **argv) {
   for (const test::ToInteger &f : test::kToInteger) {
     const auto inputs = test::values(half, f.range, ++seed);
     clean &= check(f.name, [&](test::Differences &d) { test::compare(f, inputs, d); });
-  }
-  for (const test::Scaling &f : test::kScaling) {
-    clean &= check(f.name, [&](test::Differences &d) { test::compare(f, scalings, d); });
   }
   // triples() draws three kinds of triple per count.
   const auto triples = test::triples((half + 2) / 3, 1e6, ++seed);
@@ -127,6 +132,14 @@ int main(int argc, char **argv) {
   clean &= check("nexttowardl", [&](test::Differences &d) { test::compare_nexttowardl(direction_pairs, d); });
   clean &= check("nanl", [&](test::Differences &d) { test::compare_nanl(test::kNanTags, d); });
 #endif
+
+  // The members compared alone are written out above: each must be there.
+  for (const char *name : test::kComparedAlone) {
+    if (std::count(g_checked.begin(), g_checked.end(), name) == 0) {
+      std::printf("%s: compared alone (kComparedAlone), but differential_check.cpp does not compare it\n", name);
+      clean = false;
+    }
+  }
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%s: %lld random inputs per function and rounding mode, seed %llu, %.1f s\n",

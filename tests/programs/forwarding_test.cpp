@@ -222,23 +222,6 @@ TEST(Forwarding, EveryEntryPointHasARowOrATestOfItsOwn) {
   }
 }
 
-// The stand-in defines each platform function the list forwards to.
-TEST(Forwarding, TheStandInDefinesEveryPlatformFunction) {
-#define LDSHIM_COMPUTED(result, name, parameters)
-#define LDSHIM_FORWARDED(result, name, platform, parameters)                                            \
-  EXPECT_NE(recording_signature(#platform), nullptr)                                                    \
-      << #name << " forwards to " #platform " in the list, but recording_libm.cpp has no entry for it";
-#include "entry_points.def"
-#ifdef LDSHIM_C99_FUNCTIONS
-#include "c99_entry_points.def"
-#endif
-#undef LDSHIM_COMPUTED
-#undef LDSHIM_FORWARDED
-#ifdef LDSHIM_C99_FUNCTIONS
-  EXPECT_NE(recording_signature(kNexttowardPlatform), nullptr) << "nexttowardl forwards to " << kNexttowardPlatform;
-#endif
-}
-
 TEST(Forwarding, FrexplHandsTheCallersPointerToFrexp) {
   int exponent = -1;
   const Effects effects = run([&] { return lib::frexpl(kX, &exponent); }, test::kStartStates[3]);
@@ -299,14 +282,17 @@ TEST(Forwarding, FabslMakesNoCallAndLeavesErrnoAndTheFlags) {
 }
 
 TEST(Forwarding, HypotlCallsOnlyThePlatformsSqrt) {
+  const recording::Signature &stand_in = *recording_signature("sqrt");
+  // hypotl's own arithmetic may raise inexact: the stand-in's flag must be another.
+  ASSERT_NE(stand_in.exception_flag, FE_INEXACT);
   const Effects effects = run([] { return lib::hypotl(3, 4); }, test::kStartStates[3]);
   const recording::Call &call = only_call_of("sqrt");
   // The stand-in's sqrt result, scaled by |3| + |4|.
-  EXPECT_SAME_BITS(effects.result, 7 * static_cast<long double>(recording_signature("sqrt")->result));
-  // hypotl's own arithmetic may add inexact; the stand-in raised underflow,
-  // and the flags and errno the call started with stay.
-  EXPECT_EQ(effects.flags & ~FE_INEXACT, (effects.start.flags | FE_UNDERFLOW) & ~FE_INEXACT);
-  EXPECT_EQ(effects.errno_value, recording_signature("sqrt")->errno_value);
+  EXPECT_SAME_BITS(effects.result, 7 * static_cast<long double>(stand_in.result));
+  // Besides inexact, the stand-in's flag and the flags the call started
+  // with; the stand-in's errno, or the caller's where it leaves errno alone.
+  EXPECT_EQ(effects.flags & ~FE_INEXACT, (effects.start.flags | raised_by(stand_in.exception_flag)) & ~FE_INEXACT);
+  EXPECT_EQ(effects.errno_value, stand_in.errno_value != 0 ? stand_in.errno_value : effects.start.errno_value);
   const long double x_over_s = 3.0L / 7, y_over_s = 4.0L / 7;
   EXPECT_TRUE(same_bits(call.args[0], static_cast<double>(x_over_s * x_over_s + y_over_s * y_over_s)));
 }

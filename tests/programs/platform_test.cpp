@@ -115,8 +115,9 @@ void expect_no_differences(const char *function, const test::Differences &d) {
   for (const std::string &example : d.examples()) ADD_FAILURE() << function << "(" << example << ")";
 }
 
-// Every forwarding member of the list is compared below, each once: by a
-// family's rows, or by a test named after it (Frexpl for frexpl).
+// Every forwarding member of the lists is compared below: by a family's
+// rows (from the lists, each with its range), or, compared alone, by a test
+// named after it (Frexpl for frexpl).
 TEST(EntryPoints, EachForwardingMemberIsComparedWithThePlatform) {
   for (const std::string &problem : test::comparison_problems()) ADD_FAILURE() << problem;
   const ::testing::UnitTest &tests = *::testing::UnitTest::GetInstance();
@@ -162,17 +163,23 @@ TEST(ExponentFunctionsMatchPlatform, Frexpl) {
   expect_no_differences("frexpl", d);
 }
 
-TEST(ExponentFunctionsMatchPlatform, Ldexpl) {
-  test::Differences d;
-  test::compare_ldexpl(test::scalings(kRandomCount, 0x5eed0004), d);
-  expect_no_differences("ldexpl", d);
-}
-
 TEST(ExponentFunctionsMatchPlatform, Modfl) {
   test::Differences d;
   test::compare_modfl(test::values(kRandomCount, 1e6, 0x5eed0005), d);
   expect_no_differences("modfl", d);
 }
+
+class ScalingMatchesPlatform : public ::testing::TestWithParam<test::Scaling> {};
+
+TEST_P(ScalingMatchesPlatform, OnTheWholeExponentRange) {
+  const test::Scaling &f = GetParam();
+  test::Differences d;
+  test::compare(f, test::scalings(kRandomCount, 0x5eed0004), d);
+  expect_no_differences(f.name, d);
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryPoints, ScalingMatchesPlatform, ::testing::ValuesIn(test::kScaling),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 #ifdef LDSHIM_C99_FUNCTIONS
 // ---------------------------------------------------------------------------
@@ -190,18 +197,6 @@ TEST_P(IntegerResultsMatchPlatform, OnSpecialAndRandomValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EntryPoints, IntegerResultsMatchPlatform, ::testing::ValuesIn(test::kToInteger),
-                         [](const auto &info) { return std::string(info.param.name); });
-
-class ScalingMatchesPlatform : public ::testing::TestWithParam<test::Scaling> {};
-
-TEST_P(ScalingMatchesPlatform, OnTheWholeExponentRange) {
-  const test::Scaling &f = GetParam();
-  test::Differences d;
-  test::compare(f, test::scalings(kRandomCount, 0x5eed0007), d);
-  expect_no_differences(f.name, d);
-}
-
-INSTANTIATE_TEST_SUITE_P(EntryPoints, ScalingMatchesPlatform, ::testing::ValuesIn(test::kScaling),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(OtherC99FunctionsMatchPlatform, Fmal) {

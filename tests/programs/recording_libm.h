@@ -1,12 +1,13 @@
 /* SPDX-License-Identifier: MIT */
-// A test-only stand-in for the platform's math library. It defines the
-// twenty-one double functions that the library forwards to, those the rest of
-// C99's long-double functions forward to (nextafter and nexttoward both), and
-// fabs and hypot, which the library must never call. Each call is recorded, raises one
-// exception flag, sets errno (or, for half of them, leaves it alone), and
-// returns a value that belongs to that function alone, so a test can tell
-// which function ran, with what, and whether its effects reached the caller
-// unchanged.
+// A test-only stand-in for the platform's math library. It defines each
+// double function this build's entry points forward to, generated from the
+// entry-point lists (tests/programs/list_rows.cmake), and with C99's
+// functions nexttoward too; and the double forms of the computed members,
+// fabs and hypot, which the library must never call. Each call is recorded,
+// raises one exception flag, sets errno (or, for half of them, leaves it
+// alone), and returns a value that belongs to that function alone, so a test
+// can tell which function ran, with what, and whether its effects reached the
+// caller unchanged.
 #pragma once
 
 #include <cstddef>

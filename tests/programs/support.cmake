@@ -4,7 +4,8 @@
 # targets. Reads LDSHIM_MATH_FLAGS (cmake/library_flags.cmake) and the target's
 # row (LDSHIM_ROW_*, LDSHIM_ROWS_OF_TRIPLE; ldshim_find_target_row in
 # cmake/targets.cmake). Defines the interface targets ldshim_math_flags and
-# ldshim_test_support, and the language standard of everything built after it.
+# ldshim_test_support, and the language standard of everything built after it;
+# writes the test programs' rows from the entry-point lists (list_rows.cmake).
 
 # The library asks only for C++11 (its target's compile features), so that a
 # porter's older cross compiler builds it; the tests, the tools and the
@@ -16,10 +17,12 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 add_library(ldshim_math_flags INTERFACE)
 target_compile_options(ldshim_math_flags INTERFACE ${LDSHIM_MATH_FLAGS})
 # The math flags, the headers in tests/programs (entry_points.h declares the
-# entry points under lib:: names bound to the exported symbols) and the list
-# of entry points (cmake/).
+# entry points under lib:: names bound to the exported symbols), the list
+# of entry points (cmake/) and the rows generated from it.
+include(${CMAKE_CURRENT_LIST_DIR}/list_rows.cmake)
 add_library(ldshim_test_support INTERFACE)
-target_include_directories(ldshim_test_support INTERFACE ${PROJECT_SOURCE_DIR}/tests/programs ${PROJECT_SOURCE_DIR}/cmake)
+target_include_directories(ldshim_test_support INTERFACE ${PROJECT_SOURCE_DIR}/tests/programs ${PROJECT_SOURCE_DIR}/cmake
+                                                          ${LDSHIM_LIST_ROWS_DIR})
 target_link_libraries(ldshim_test_support INTERFACE ldshim_math_flags)
 # Their flags on the target this build is for, as its row of the target
 # table gives them (LDSHIM_ROW_*, which the tests read too): where several

@@ -36,11 +36,7 @@ std::vector<std::pair<const char *, Entry>> all_entry_points() {
     second = exponent;
     return r;
   });
-  entries.emplace_back("ldexpl", [](long double x, long double y, long double &) {
-    return lib::ldexpl(x, static_cast<int>(y * 20));
-  });
   entries.emplace_back("modfl", [](long double x, long double, long double &second) { return lib::modfl(x, &second); });
-#ifdef LDSHIM_C99_FUNCTIONS
   for (const test::ToInteger &f : test::kToInteger) {
     entries.emplace_back(f.name, [&f](long double x, long double, long double &low) { return test::split(f.library(x), low); });
   }
@@ -49,6 +45,7 @@ std::vector<std::pair<const char *, Entry>> all_entry_points() {
       return f.library(x, static_cast<int>(y * 20));
     });
   }
+#ifdef LDSHIM_C99_FUNCTIONS
   entries.emplace_back("fmal", [](long double x, long double y, long double &) { return lib::fmal(x, y, x - y); });
   entries.emplace_back("remquol", [](long double x, long double y, long double &second) {
     int quotient = 0;
