@@ -42,6 +42,7 @@ done
 [[ -n $cc ]] || { usage >&2; exit 2; }
 command -v "$cc" >/dev/null || die "no compiler $cc"
 cc=$(command -v "$cc")
+[[ $cc == /* ]] || cc=$PWD/$cc
 
 sysroot=$("$cc" -print-sysroot 2>/dev/null || true)
 [[ -n $sysroot && -d $sysroot ]] || die "$cc -print-sysroot names no sysroot directory ('$sysroot'): a toolchain built with a sysroot is needed"
@@ -130,10 +131,11 @@ for n in $names; do
   if grep -q "undefined reference to .$n'" "$work/has_functions.log"; then missing+=" $n"; else have+=" $n"; fi
 done
 [[ $linked == 1 || -n $missing ]] || { cat "$work/has_functions.log" >&2; die "$cc cannot link a program with -lm (above)"; }
-[[ -n $missing ]] || die "the C library already has the long-double functions ($(echo $have | tr ' ' ',')): ldshim, linked through -lm, would only stand in for them"
+have=${have# }
+[[ -n $missing ]] || die "the C library already has the long-double functions (${have// /, }): ldshim, linked through -lm, would only stand in for them"
 # A C library may define one or two anyway (uClibc-ng's log10l); linked through -lm, ahead of the C library, ldshim's
 # definitions of them are the ones programs bind.
-[[ -z $have ]] || echo "install_into_toolchain: the C library defines$have itself; programs linked with -lm will bind ldshim's"
+[[ -z $have ]] || echo "install_into_toolchain: the C library defines ${have// /, } itself; programs linked with -lm will bind ldshim's"
 
 # ldshim, built for this compiler and installed in a staging root, as a package build does.
 libc=$("$cc" -print-file-name=libc.so)

@@ -67,7 +67,7 @@ endforeach()
 tree_listing(fake_before ${fake})
 expect_refusal("long double here has 64 significand bits, not binary64's 53"
                ${install} --compiler ${fake}/bin/x87-gcc --cxx-compiler ${CXX_COMPILER})
-expect_refusal("the C library already has the long-double functions \\(fabsl,acosl,.*,tanhl\\)"
+expect_refusal("the C library already has the long-double functions \\(fabsl, acosl, .*, tanhl\\)"
                ${install} --compiler ${fake}/bin/binary64-gcc --cxx-compiler ${CXX_COMPILER})
 tree_listing(fake_after ${fake})
 if(NOT fake_after STREQUAL fake_before)
