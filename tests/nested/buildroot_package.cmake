@@ -8,7 +8,9 @@
 # staging through pkg-config (sinl and powl from the library, bit for bit
 # the double functions' results). The library it put in the target must
 # export C99's functions too. Then check-package on the package that
-# tools/make_release.sh writes for Buildroot's own tree.
+# tools/make_release.sh writes for Buildroot's own tree. Last, with the
+# kit's glibc toolchain, the package must not survive defconfig, and the
+# menu's comment must say why.
 # Where ../shared/buildroot is not there, or not run as root (build.sh
 # installs Debian packages and builds as root), the test is skipped, saying
 # why.
@@ -44,4 +46,16 @@ execute_process(COMMAND /usr/bin/python3 ${WORK_DIR}/buildroot/buildroot/utils/c
 message(STATUS "check-package on the release's package/ldshim:\n${checked}")
 if(NOT checked MATCHES "\n0 warnings generated\n")
   message(FATAL_ERROR "check-package warns on the release's package/ldshim")
+endif()
+
+# With glibc, which has the long-double functions, the package is not offered: the kit's defconfig step stops on
+# it, and the menu's comment says why.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "BR_CONFIG=BR2_PACKAGE_LDSHIM=y"
+                        ${shared}/build.sh ${SOURCE_DIR}/contrib/buildroot glibc ${WORK_DIR}/buildroot-glibc
+                OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+message(STATUS "build.sh with glibc:\n${output}")
+file(READ ${WORK_DIR}/buildroot-glibc/output/.config config)
+if(result EQUAL 0 OR NOT output MATCHES "'BR2_PACKAGE_LDSHIM=y' did not survive"
+   OR NOT config MATCHES "\n# ldshim needs a uClibc toolchain w/ C\\+\\+\n")
+  message(FATAL_ERROR "with glibc, the package must not be selectable, and the menu must say why")
 endif()

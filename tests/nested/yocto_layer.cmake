@@ -8,7 +8,8 @@
 # fetches the tarball from the release directory (SRC_URI's sha256sum
 # checked), checks LIC_FILES_CHKSUM, and runs configure to package QA for
 # the recipe as written and with PACKAGECONFIG c99; the library of that
-# last build must export C99's functions.
+# last build must export C99's functions, and on qemuppc (glibc, IBM long
+# double) BitBake must print the recipe's warnings.
 # Where ../shared/yocto is not there, or not run as root (check.sh makes the
 # user BitBake runs as), the test is skipped, saying why.
 #
@@ -26,7 +27,14 @@ execute_process(COMMAND ${SOURCE_DIR}/tools/make_release.sh --output-dir ${WORK_
 # checkout above it (the build tree's own) for check.sh to copy it from.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env GIT_CEILING_DIRECTORIES=${WORK_DIR} YOCTO_PACKAGECONFIGS=c99
                         ${shared}/check.sh ${WORK_DIR}/release/meta-ldshim ${WORK_DIR}/release ${WORK_DIR}/yocto
-                COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
+                COMMAND_ECHO STDOUT OUTPUT_VARIABLE output COMMAND_ERROR_IS_FATAL ANY)
+message(STATUS "${output}")
+# qemuppc's glibc and IBM long double: the recipe builds, and says in BitBake's output what it would do there.
+foreach(reason "TCLIBC is glibc" "long double on powerpc is not binary64")
+  if(NOT output MATCHES "WARNING: ldshim-[^ ]* do_configure: ldshim is for a C library [^\n]*; ${reason}")
+    message(FATAL_ERROR "no warning from the recipe that ${reason}")
+  endif()
+endforeach()
 
 file(GLOB library ${WORK_DIR}/yocto/build/tmp-glibc/work/*/ldshim/*/packages-split/ldshim/usr/lib/libldshim.so.1)
 execute_process(COMMAND ${READELF} -W --dyn-syms ${library} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
