@@ -6,7 +6,8 @@
 # the package for 32-bit PowerPC on uClibc-ng without long-double math, with
 # BR2_PACKAGE_LDSHIM_C99_FUNCTIONS, and builds and runs a program against
 # staging through pkg-config (sinl and powl from the library, bit for bit
-# the double functions' results). The library it put in the target must
+# the double functions' results), and a C++11 program calling every function
+# through std:: (no_long_double_math/std_caller.cpp). The library it put in the target must
 # export C99's functions too. Then check-package on the package that
 # tools/make_release.sh writes for Buildroot's own tree. Last, with the
 # kit's glibc toolchain, the package must not survive defconfig, and the
@@ -24,7 +25,12 @@ ldshim_shared_kit(shared buildroot build.sh "Buildroot")
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
+# The kit's C program, and a C++11 one calling every function through std::
+# (no_long_double_math's, with the option as the package has it).
+file(WRITE ${WORK_DIR}/std_caller.cpp "#define LDSHIM_C99_FUNCTIONS\n"
+     "#include \"${CMAKE_CURRENT_LIST_DIR}/no_long_double_math/std_caller.cpp\"\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env "BR_CONFIG=BR2_PACKAGE_LDSHIM=y BR2_PACKAGE_LDSHIM_C99_FUNCTIONS=y"
+                        "BR_PROGRAM=${shared}/program.c ${WORK_DIR}/std_caller.cpp"
                         ${shared}/build.sh ${SOURCE_DIR}/contrib/buildroot uclibc ${WORK_DIR}/buildroot
                 COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
 
