@@ -18,7 +18,7 @@
 #
 # ldshim_target_command(): see emulator.cmake.
 #
-# ldshim_shared_kit(): below.
+# ldshim_shared_kit(), ldshim_readable_checkout(): below.
 function(ldshim_argument name value)  # the file's lines
   if(NOT DEFINED ${name})
     set(${name} "${value}" PARENT_SCOPE)
@@ -61,6 +61,36 @@ macro(ldshim_shared_kit variable kit script what)
   execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT uid STREQUAL "0")
     message("SKIPPED: ${${variable}}/${script} runs as root, and this is uid ${uid}")
+    return()
+  endif()
+endmacro()
+
+# ldshim_readable_checkout(<git>), for the tests that read the checkout with
+# git: where git refuses it as another user's ("dubious ownership", a build
+# run by another user than the checkout's owner), the test trusts that one
+# directory for its own commands (safe.directory, given in the environment,
+# which git takes as given on its command line) and says so; where git still
+# cannot read it, the test says why and is skipped: a macro, so that its
+# return() ends the script.
+macro(ldshim_readable_checkout git)
+  execute_process(COMMAND ${git} -C ${SOURCE_DIR} rev-parse HEAD RESULT_VARIABLE git_status OUTPUT_QUIET
+                  ERROR_VARIABLE git_error)
+  if(NOT git_status EQUAL 0 AND git_error MATCHES "dubious ownership")
+    file(REAL_PATH ${SOURCE_DIR} trusted)
+    set(index 0)
+    if(DEFINED ENV{GIT_CONFIG_COUNT})
+      set(index $ENV{GIT_CONFIG_COUNT})
+    endif()
+    set(ENV{GIT_CONFIG_KEY_${index}} safe.directory)
+    set(ENV{GIT_CONFIG_VALUE_${index}} ${trusted})
+    math(EXPR index "${index} + 1")
+    set(ENV{GIT_CONFIG_COUNT} ${index})
+    message(STATUS "git refuses ${trusted} as another user's: this test's git commands trust it (safe.directory)")
+    execute_process(COMMAND ${git} -C ${SOURCE_DIR} rev-parse HEAD RESULT_VARIABLE git_status OUTPUT_QUIET
+                    ERROR_VARIABLE git_error)
+  endif()
+  if(NOT git_status EQUAL 0)
+    message("SKIPPED: git cannot read ${SOURCE_DIR}: ${git_error}")
     return()
   endif()
 endmacro()
