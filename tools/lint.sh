@@ -11,14 +11,26 @@
 # and of the ABI baselines: abi/ holds each row's (tools/targets.py abi --check);
 # and of the license: every file that can carry a comment has its SPDX line
 # (tools/check_spdx.py).
-# Prints findings only, nothing when there are none. Run after those presets
-# are configured (tools/run_tests.sh does so).
+# Prints findings only, nothing when there are none. clang-tidy reads the
+# compile flags from those presets' compile databases: a preset not
+# configured yet is configured first (tools/run_tests.sh has done so), and
+# one that does not configure fails the run, as clang-tidy would otherwise
+# go on without flags.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source=src/math_stubs_long_double.cpp
 status=0
 for preset in default binary64; do
+  database="build/${preset}/compile_commands.json"
+  if [[ ! -f "${database}" ]]; then
+    cmake --preset "${preset}" >/dev/null || true
+  fi
+  if [[ ! -f "${database}" ]]; then
+    echo "lint.sh: no ${database}, and configuring the preset ${preset} gave none" >&2
+    status=1
+    continue
+  fi
   # clang-tidy counts the warnings it suppresses in system headers on stderr
   # ("N warnings generated."); only real findings are shown.
   clang-tidy --quiet -p "build/${preset}" "${source}" 2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2) || status=1
