@@ -11,6 +11,9 @@
 LDSHIM_SITE = $(BR2_EXTERNAL_LDSHIM_PATH)/../..
 LDSHIM_VERSION = $(shell sed -n 's/^project.ldshim VERSION \([0-9][0-9.]*\).*/\1/p' $(LDSHIM_SITE)/CMakeLists.txt)
 LDSHIM_SITE_METHOD = local
+# legal-info would archive the checkout whole, build directories and all
+# (it leaves out only version control's files): it saves the license alone.
+LDSHIM_REDISTRIBUTE = NO
 LDSHIM_OVERRIDE_SRCDIR_RSYNC_EXCLUSIONS = --exclude=/build --exclude=/dist
 LDSHIM_LICENSE = MIT
 LDSHIM_LICENSE_FILES = LICENSE
