@@ -133,7 +133,9 @@ version="$(clean_git show "${commit}:CMakeLists.txt" 2>/dev/null |
 [[ -n "${version}" ]] || fail "no project(ldshim VERSION ...) in ${commit}'s CMakeLists.txt"
 # A .gitattributes could leave files out of the archive (export-ignore) or
 # rewrite them (export-subst): the tarball would no longer be the tracked files.
-if clean_git ls-tree -r --name-only "${commit}" | grep -q '\(^\|/\)\.gitattributes$'; then
+# (The list is read whole first: grep -q leaving early would fail the pipe.)
+tracked="$(clean_git ls-tree -r --name-only "${commit}")"
+if grep -q '\(^\|/\)\.gitattributes$' <<<"${tracked}"; then
   fail "${commit} has a .gitattributes, which git archive would apply"
 fi
 

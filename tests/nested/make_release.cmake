@@ -18,9 +18,9 @@
 # - the git settings that would change the tarball (core.autocrlf, core.eol
 #   through attributes, core.attributesFile, .git/info/attributes,
 #   tar.umask, the environment's and the user's configuration): the same
-#   tarball and release files as with none; and an archive whose contents
-#   are not the commit's (a gzip first on PATH that rewrites LICENSE) is
-#   refused with no .sha256 written;
+#   tarball and release files as with none; an archive whose contents are
+#   not the commit's (a gzip first on PATH that rewrites LICENSE) is refused
+#   with no .sha256 written, and so is a commit with a .gitattributes;
 # - the tag: every way of naming v<version> is a release; a commit without
 #   it says so; a tag of another version naming the commit is refused,
 #   however it is named.
@@ -273,3 +273,10 @@ foreach(name v9.9.9 refs/tags/v9.9.9 v9.9.9^{} HEAD)
   release("${name}" 1 "v9.9.9 names ${head}, whose CMakeLists.txt gives version ${version}" ${name})
 endforeach()
 message(STATUS "tags: v${version} named every way is a release, an untagged commit says so, v9.9.9 refused")
+
+# A commit that holds a .gitattributes, which git archive would apply.
+file(WRITE ${clone}/.gitattributes "*.md export-ignore\n")
+run(${GIT} -C ${clone} add .gitattributes)
+run(${GIT} -C ${clone} -c user.name=ldshim -c user.email=ldshim@example.invalid commit --quiet -m attributes)
+release(".gitattributes" 1 "has a .gitattributes, which git archive would apply" --output-dir ${WORK_DIR}/attributes)
+message(STATUS "a commit with a .gitattributes refused")
