@@ -16,6 +16,29 @@ if(LDSHIM_C99_FUNCTIONS)
   set(LDSHIM_CONFIG_C99_FUNCTIONS "\n# The library also exports the rest of C99's long-double functions.\nset(ldshim_C99_FUNCTIONS ON)")
 endif()
 
+# ldshim.pc is conventional (prefix, libdir and includedir, the flags built
+# from them), as pkg-config's sysroot rule needs: it puts PKG_CONFIG_SYSROOT_DIR
+# before every -I and -L that begins with "/". The prefix is the one installed
+# to (cmake --install --prefix), so the installed file is written then
+# (cmake/pc_file.cmake, which also says which prefixes it can carry), before
+# anything else is installed; the build tree's, with the configured prefix,
+# is for this project's tests. The template is configured here once, leaving
+# the paths and their quoting for then.
+include(cmake/pc_file.cmake)
+set(LDSHIM_PC_CFLAGS_WITH_PATHS "")
+if(LDSHIM_PC_INCLUDE_FLAG)
+  set(LDSHIM_PC_CFLAGS_WITH_PATHS "@LDSHIM_PC_QUOTE@${LDSHIM_PC_INCLUDE_FLAG}@LDSHIM_PC_QUOTE@")
+endif()
+string(STRIP "${LDSHIM_PC_CFLAGS_WITH_PATHS} ${LDSHIM_PC_CFLAGS}" LDSHIM_PC_CFLAGS)
+foreach(second_pass PREFIX LIBDIR INCLUDEDIR QUOTE)
+  set(LDSHIM_PC_${second_pass} "@LDSHIM_PC_${second_pass}@")
+endforeach()
+configure_file(cmake/ldshim.pc.in ${PROJECT_BINARY_DIR}/ldshim.pc.in @ONLY)
+ldshim_pc_values("${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_LIBDIR}" "${CMAKE_INSTALL_INCLUDEDIR}")
+configure_file(${PROJECT_BINARY_DIR}/ldshim.pc.in ${PROJECT_BINARY_DIR}/ldshim.pc @ONLY)
+install(CODE "include([==[${PROJECT_SOURCE_DIR}/cmake/pc_file.cmake]==])
+ldshim_install_pc([==[${PROJECT_BINARY_DIR}/ldshim.pc.in]==] \"\${CMAKE_INSTALL_PREFIX}\"
+                  [==[${CMAKE_INSTALL_LIBDIR}]==] [==[${CMAKE_INSTALL_INCLUDEDIR}]==])")
 include(CMakePackageConfigHelpers)
 if(LDSHIM_BUILD_SHARED)
   set_target_properties(ldshim PROPERTIES EXPORT_NAME ldshim_shared)
@@ -35,24 +58,6 @@ configure_package_config_file(cmake/ldshimConfig.cmake.in ${PROJECT_BINARY_DIR}/
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/ldshimConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/ldshimConfig.cmake ${PROJECT_BINARY_DIR}/ldshimConfigVersion.cmake
         DESTINATION ${LDSHIM_CMAKE_DIR})
-# ldshim.pc is conventional (prefix, libdir and includedir, the flags built
-# from them), as pkg-config's sysroot rule needs: it puts PKG_CONFIG_SYSROOT_DIR
-# before every -I and -L that begins with "/". The prefix is the one installed
-# to (cmake --install --prefix), so the installed file is written then; the
-# build tree's, with the configured prefix, is for this project's tests.
-set(LDSHIM_PC_LIBDIR "\${exec_prefix}/${CMAKE_INSTALL_LIBDIR}")
-set(LDSHIM_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
-foreach(dir LIBDIR INCLUDEDIR)
-  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
-    set(LDSHIM_PC_${dir} "${CMAKE_INSTALL_${dir}}")
-  endif()
-endforeach()
-string(STRIP "${LDSHIM_PC_INCLUDE_FLAG} ${LDSHIM_PC_CFLAGS}" LDSHIM_PC_CFLAGS)
-set(LDSHIM_PC_PREFIX "@CMAKE_INSTALL_PREFIX@")  # filled in by the second pass
-configure_file(cmake/ldshim.pc.in ${PROJECT_BINARY_DIR}/ldshim.pc.in @ONLY)
-configure_file(${PROJECT_BINARY_DIR}/ldshim.pc.in ${PROJECT_BINARY_DIR}/ldshim.pc @ONLY)
-install(CODE "configure_file(\"${PROJECT_BINARY_DIR}/ldshim.pc.in\" \"${PROJECT_BINARY_DIR}/installed/ldshim.pc\" @ONLY)")
-install(FILES ${PROJECT_BINARY_DIR}/installed/ldshim.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 # ldshim-direct-calls.pc: ldshim's flags and LDSHIM_DIRECT_CALLS, as
 # ldshim::direct_calls gives them; installed in every build, as that target is.
 configure_file(cmake/ldshim-direct-calls.pc.in ${PROJECT_BINARY_DIR}/ldshim-direct-calls.pc @ONLY)

@@ -37,7 +37,13 @@ apt-get update
 apt-get install -y --no-install-recommends "${packages[@]}"
 
 # Each target's compiler packages, from its row of the target table, as
-# CMake (installed above) reads it.
-mapfile -t target_packages < <(cmake -P cmake/targets.cmake |
-  /usr/bin/python3 -c 'import json, sys; print("\n".join(sorted({p for t in json.load(sys.stdin)["targets"] for p in t["packages"]})))')
+# CMake (installed above) reads it; a list that cannot be read, or is empty,
+# stops here rather than at a later configure.
+if ! listed="$(cmake -P cmake/targets.cmake |
+  /usr/bin/python3 -c 'import json, sys; print("\n".join(sorted({p for t in json.load(sys.stdin)["targets"] for p in t["packages"]})))')" ||
+   [[ -z "${listed}" ]]; then
+  echo "install_dependencies.sh: no target compiler packages from cmake/targets.cmake (cmake -P cmake/targets.cmake)" >&2
+  exit 1
+fi
+mapfile -t target_packages <<<"${listed}"
 apt-get install -y --no-install-recommends "${target_packages[@]}"

@@ -14,14 +14,26 @@
 # table of docs/packaging.md name the same (tools/check_options.py); and of
 # the test matrix: the table of docs/testing.md is what every preset's
 # configure recorded (tools/test_matrix.py --check).
-# Prints findings only, nothing when there are none. Run after the presets
-# are configured (tools/run_tests.sh does so).
+# Prints findings only, nothing when there are none. clang-tidy reads the
+# compile flags from those presets' compile databases: a preset not
+# configured yet is configured first (tools/run_tests.sh has done so), and
+# one that does not configure fails the run, as clang-tidy would otherwise
+# go on without flags.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source=src/math_stubs_long_double.cpp
 status=0
 for preset in default binary64; do
+  database="build/${preset}/compile_commands.json"
+  if [[ ! -f "${database}" ]]; then
+    cmake --preset "${preset}" >/dev/null || true
+  fi
+  if [[ ! -f "${database}" ]]; then
+    echo "lint.sh: no ${database}, and configuring the preset ${preset} gave none" >&2
+    status=1
+    continue
+  fi
   # clang-tidy counts the warnings it suppresses in system headers on stderr
   # ("N warnings generated."); only real findings are shown.
   clang-tidy --quiet -p "build/${preset}" "${source}" 2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2) || status=1

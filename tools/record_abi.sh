@@ -13,14 +13,25 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage_error() {
+  echo "record_abi.sh: $1" >&2
+  echo "usage: tools/record_abi.sh [--jobs N] [<preset>...]   (N: how many builds at once, 1 or more)" >&2
+  exit 2
+}
 jobs=6
 if [[ "${1:-}" == "--jobs" ]]; then
+  [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || usage_error "--jobs needs a number of builds, 1 or more, not '${2:-}'"
   jobs="$2"
   shift 2
 fi
+for preset in "$@"; do
+  [[ "${preset}" != -* ]] || usage_error "unknown option: ${preset}"
+done
 presets=("$@")
 if ((${#presets[@]} == 0)); then
-  mapfile -t presets < <(cmake --list-presets=workflow | sed -n 's/^  "\([^"]*\)".*/\1/p')
+  listed="$(cmake --list-presets=workflow)" || { echo "record_abi.sh: cmake cannot list the workflow presets" >&2; exit 1; }
+  mapfile -t presets < <(sed -n 's/^  "\([^"]*\)".*/\1/p' <<<"${listed}")
+  ((${#presets[@]})) || { echo "record_abi.sh: cmake lists no workflow presets" >&2; exit 1; }
 fi
 
 work=build/abi-record

@@ -9,7 +9,11 @@
 #   | <target> | <sin-only bytes> | <sinl-only bytes> | <difference> |
 set -euo pipefail
 
-build=${1:?usage: $0 <build dir> [archive]}
+if (($# < 1 || $# > 2)); then
+  echo "usage: tools/static_program_size.sh build/<preset> [archive]" >&2
+  exit 2
+fi
+build=$1
 archive=$(realpath "${2:-${build}/libldshim.a}")
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "${build}/CMakeCache.txt"; }
 compiler_value() { sed -n "s/^set($1 \"\\(.*\\)\")$/\\1/p" "${build}"/CMakeFiles/*/CMakeCCompiler.cmake; }

@@ -7,11 +7,12 @@
 # BR2_PACKAGE_LDSHIM_C99_FUNCTIONS, and builds and runs a program against
 # staging through pkg-config (sinl and powl from the library, bit for bit
 # the double functions' results), and a C++11 program calling every function
-# through std:: (no_long_double_math/std_caller.cpp). The library it put in the target must
-# export C99's functions too. Then check-package on the package that
-# tools/make_release.sh writes for Buildroot's own tree. Last, with the
-# kit's glibc toolchain, the package must not survive defconfig, and the
-# menu's comment must say why.
+# through std:: (no_long_double_math/std_caller.cpp). The library it put in
+# the target must export C99's functions too, and make legal-info must list
+# the package at the checkout's version, with its license. Then
+# check-package on the package that tools/make_release.sh writes for
+# Buildroot's own tree. Last, with the kit's glibc toolchain, the package
+# must not survive defconfig, and the menu's comment must say why.
 # Where ../shared/buildroot is not there, or not run as root (build.sh
 # installs Debian packages and builds as root), the test is skipped, saying
 # why.
@@ -41,6 +42,18 @@ foreach(symbol sinl@@LDSHIM_1 cbrtl@@LDSHIM_C99_1)
     message(FATAL_ERROR "the library Buildroot installed exports no ${symbol}")
   endif()
 endforeach()
+
+# legal-info lists the package, at the checkout's version, with its license.
+file(STRINGS ${SOURCE_DIR}/CMakeLists.txt project REGEX "^project\\(ldshim VERSION ")
+string(REGEX REPLACE "^project\\(ldshim VERSION ([0-9.]+).*" "\\1" version "${project}")
+set(output ${WORK_DIR}/buildroot/output)
+execute_process(COMMAND make -C ${WORK_DIR}/buildroot/buildroot O=${output} legal-info
+                OUTPUT_FILE ${WORK_DIR}/legal-info.log ERROR_FILE ${WORK_DIR}/legal-info.log COMMAND_ERROR_IS_FATAL ANY)
+file(STRINGS ${output}/legal-info/manifest.csv listed REGEX "^\"ldshim\",")
+if(NOT listed MATCHES "^\"ldshim\",\"${version}\",\"MIT\",\"LICENSE\","
+   OR NOT EXISTS ${output}/legal-info/licenses/ldshim-${version}/LICENSE)
+  message(FATAL_ERROR "legal-info does not list ldshim ${version} with its LICENSE: '${listed}'")
+endif()
 
 # The package for Buildroot's own tree, as check-package sees it there.
 execute_process(COMMAND ${SOURCE_DIR}/tools/make_release.sh --output-dir ${WORK_DIR}/release

@@ -12,10 +12,15 @@
 # with the tests off and no build type, build, install with DESTDIR, and
 # the example consumer built and run against the staged install.
 #
+# Where git refuses the checkout as another user's, the test trusts it for
+# its own commands; where git cannot read it at all, the test is skipped,
+# saying why (ldshim_readable_checkout, common.cmake).
+#
 # Its own argument, beside the target's (see target_script.cmake): GIT.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
+ldshim_readable_checkout(${GIT})
 file(REMOVE_RECURSE ${WORK_DIR})
 
 foreach(copy first second)
