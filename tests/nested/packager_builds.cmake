@@ -2,10 +2,10 @@
 # Builds the library the way distributions build packages: a plain configure
 # with -DCMAKE_BUILD_TYPE=None and the distribution's flags in CFLAGS,
 # CXXFLAGS and LDFLAGS (CPPFLAGS appended to both, as Debian's tooling does),
-# for this build's target. On each result it runs the checks exported_symbols,
-# tail_branches where this build registers it, and call_targets, and then
-# this build's interposition_test and forwarding_test with the packager's
-# library first on the loader's path (which the loader is asked to confirm).
+# for this build's target. On each result it runs the checks exported_symbols, tail_branches where this build
+# registers it, and call_targets, and then this build's interposition_test
+# and forwarding_test with the packager's library first on the loader's path
+# (which the loader is asked to confirm).
 #
 # The flag sets: Debian's with LTO and all hardening (from dpkg-buildflags,
 # for the target's architecture), Ubuntu 24.04's and Fedora 40's defaults
@@ -17,13 +17,23 @@
 #
 # Its own arguments, beside the target's (see target_script.cmake; the
 # target from TARGET_TRIPLE, the compiler's): TAIL_BRANCHES=ON|OFF,
-# EXTRA_FLAGS, [FAST_MATH=ON, BUILD_TYPE, TEST_FLAGS, [ROW_FLAGS]].
+# EXTRA_FLAGS, [FAST_MATH=ON, BUILD_TYPE, TEST_FLAGS, [ROW_FLAGS]], [BOTH_GENERATORS=ON].
 #
-# With FAST_MATH, one build more: this build's own (its BUILD_TYPE, no
-# packager's flags) with the whole fast-math family in CFLAGS, CXXFLAGS and
-# LDFLAGS. Its libraries must be this build's, byte for byte, once the debug
-# information (whose producer string names the flags) and the build ID are
-# stripped with OBJCOPY: the same code, and no crtfastmath.o. A program
+# With BOTH_GENERATORS, Ubuntu's build (whose LDFLAGS hold
+# -Bsymbolic-functions, which the library undoes) is made under the other
+# generator too (Ninja or Unix Makefiles, which order the link line
+# differently: target_script.cmake), and its libraries must be the same
+# bytes as under this build's.
+#
+# With FAST_MATH, builds more: this build's own (its BUILD_TYPE, no
+# packager's flags) with the flags the library undoes (the whole fast-math
+# family, -Bsymbolic and -Bsymbolic-functions) in CFLAGS, CXXFLAGS and
+# LDFLAGS; with BOTH_GENERATORS, also under the other generator, and there
+# once more with them in CMAKE_SHARED_LINKER_FLAGS instead of LDFLAGS. Their
+# libraries must be this build's, byte for byte, once the
+# debug information (whose producer string names the flags) and the build ID
+# are stripped with OBJCOPY: the same code, no crtfastmath.o, and hypotl's
+# calls of fabsl and sqrtl through the exported names. A program
 # that loads the library must then keep subnormal results (its arithmetic in
 # SSE on 32-bit x86, the row's TEST_FLAGS, where crtfastmath.o would flush them). And
 # where the toolchain gives the row's flags (ROW_FLAGS), a CMAKE_CXX_FLAGS
@@ -32,6 +42,26 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
+
+# package_build(<build directory> <generator> <NAME=value>... <-Dconfigure argument>...):
+# the library configured with the environment settings given and built, as a
+# package build does (the environment's CFLAGS, CXXFLAGS and LDFLAGS are
+# the packager's).
+function(package_build build generator)
+  set(environment "")
+  set(arguments "")
+  foreach(argument IN LISTS ARGN)
+    if(argument MATCHES "^-" OR arguments)
+      list(APPEND arguments "${argument}")
+    else()
+      list(APPEND environment "${argument}")
+    endif()
+  endforeach()
+  run(${CMAKE_COMMAND} -E env ${environment} ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${generator}
+      ${target_toolchain_args} -DLDSHIM_BUILD_TESTS=OFF -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS} ${arguments})
+  run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
+endfunction()
+string(MAKE_C_IDENTIFIER "${other_generator}" other_generator_name)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../checks/commands.cmake)
 
@@ -73,7 +103,6 @@ endif()
 foreach(distribution debian ubuntu fedora yocto)
   message("=== ${distribution} ===")
   set(build ${WORK_DIR}/${distribution})
-  set(environment "")
   foreach(language C CXX)
     set(flags "${${distribution}_${language}FLAGS} ${${distribution}_CPPFLAGS} ${EXTRA_FLAGS}")
     if(NOT target_is_x86)
@@ -84,10 +113,16 @@ foreach(distribution debian ubuntu fedora yocto)
     set(${language}_flags "${flags}")
   endforeach()
   message("CFLAGS=${C_flags}\nCXXFLAGS=${CXX_flags}\nLDFLAGS=${${distribution}_LDFLAGS}")
-  run(${CMAKE_COMMAND} -E env "CFLAGS=${C_flags}" "CXXFLAGS=${CXX_flags}" "LDFLAGS=${${distribution}_LDFLAGS}"
-      ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DCMAKE_BUILD_TYPE=None
-      -DLDSHIM_BUILD_TESTS=OFF -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
-  run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
+  set(environment "CFLAGS=${C_flags}" "CXXFLAGS=${CXX_flags}" "LDFLAGS=${${distribution}_LDFLAGS}")
+  package_build(${build} ${GENERATOR} ${environment} -DCMAKE_BUILD_TYPE=None)
+  if(BOTH_GENERATORS AND distribution STREQUAL "ubuntu")
+    package_build(${build}-${other_generator_name} ${other_generator} ${environment} -DCMAKE_BUILD_TYPE=None)
+    foreach(file libldshim.so.1.0.0 libldshim.a)
+      expect_same_code(${build}/${file} ${build}-${other_generator_name}/${file}
+                       "${file} built with ${distribution}'s flags differs between ${GENERATOR} and ${other_generator}")
+      message("${file} built with ${distribution}'s flags: the same under ${GENERATOR} and ${other_generator}")
+    endforeach()
+  endif()
 
   set(LDSHIM_CHECK_BUILD ${build})
   ldshim_exported_symbols_check(command ${build}/libldshim.so ${build}/libldshim.a libldshim.so.1 "${EXPECTED_ELF}")
@@ -114,15 +149,23 @@ if(NOT FAST_MATH)
 endif()
 
 message("=== fast-math ===")
-set(fast_math "-Ofast -ffast-math -funsafe-math-optimizations -ffinite-math-only -fassociative-math -freciprocal-math -fno-signed-zeros -fno-trapping-math -fno-math-errno")
+set(undone "${fast_math_flags} ${symbolic_flags}")
 set(build ${WORK_DIR}/fast-math)
-run(${CMAKE_COMMAND} -E env "CFLAGS=${fast_math} ${EXTRA_FLAGS}" "CXXFLAGS=${fast_math} ${EXTRA_FLAGS}" "LDFLAGS=${fast_math}"
-    ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
-    -DLDSHIM_BUILD_TESTS=OFF -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
-run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
-foreach(file libldshim.so.1.0.0 libldshim.a)
-  expect_same_code(${BUILD_DIR}/${file} ${build}/${file} "${file} built with ${fast_math} differs from this build's")
-  message("${file} built with ${fast_math}: this build's, but for the debug information and the build ID")
+set(builds "${build}|${GENERATOR}|CFLAGS=${undone} ${EXTRA_FLAGS}|CXXFLAGS=${undone} ${EXTRA_FLAGS}|LDFLAGS=${undone}")
+if(BOTH_GENERATORS)
+  list(APPEND builds
+       "${build}-${other_generator_name}|${other_generator}|CFLAGS=${undone} ${EXTRA_FLAGS}|CXXFLAGS=${undone} ${EXTRA_FLAGS}|LDFLAGS=${undone}"
+       "${build}-linker-flags-${other_generator_name}|${other_generator}|CFLAGS=${fast_math_flags} ${EXTRA_FLAGS}|CXXFLAGS=${fast_math_flags} ${EXTRA_FLAGS}|-DCMAKE_SHARED_LINKER_FLAGS=${undone}")
+endif()
+foreach(fast_math_build IN LISTS builds)
+  string(REPLACE "|" ";" fast_math_build "${fast_math_build}")
+  list(POP_FRONT fast_math_build directory generator)
+  package_build(${directory} ${generator} ${fast_math_build} -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
+  foreach(file libldshim.so.1.0.0 libldshim.a)
+    expect_same_code(${BUILD_DIR}/${file} ${directory}/${file}
+                     "${directory}/${file}, built under ${generator} with ${undone}, differs from this build's")
+    message("${directory}/${file}: this build's, but for the debug information and the build ID")
+  endforeach()
 endforeach()
 
 file(WRITE ${WORK_DIR}/keeps_subnormals.c [=[
