@@ -1,19 +1,16 @@
 # SPDX-License-Identifier: MIT
 # Builds the library the way distributions build packages: a plain configure
 # with -DCMAKE_BUILD_TYPE=None and the distribution's flags in CFLAGS,
-# CXXFLAGS and LDFLAGS (CPPFLAGS appended to both, as Debian's tooling does),
-# for this build's target. On each result it runs the checks exported_symbols, tail_branches where this build
-# registers it, and call_targets, and then this build's interposition_test
-# and forwarding_test with the packager's library first on the loader's path
-# (which the loader is asked to confirm).
+# CXXFLAGS and LDFLAGS, for this build's target. On each result it runs the
+# checks exported_symbols, tail_branches where this build registers it, and
+# call_targets, and then this build's interposition_test and forwarding_test
+# with the packager's library first on the loader's path (which the loader
+# is asked to confirm).
 #
-# The flag sets: Debian's with LTO and all hardening (from dpkg-buildflags,
-# for the target's architecture), Ubuntu 24.04's and Fedora 40's defaults
-# (with -Bsymbolic-functions, frame pointers, CET), and Yocto's. Options the
-# target's compiler does not have (x86 only) are left out on other targets
-# (told by the compiler's target triple, whatever the toolchain file calls
-# the processor),
-# as are Fedora's -specs= options, whose files this machine lacks.
+# The flag sets (distribution_flags.cmake): Debian's with LTO and all
+# hardening (from dpkg-buildflags, for the target's architecture), Ubuntu
+# 24.04's and Fedora 40's defaults (with -Bsymbolic-functions, frame
+# pointers, CET), and Yocto's.
 #
 # Its own arguments, beside the target's (see target_script.cmake; the
 # target from TARGET_TRIPLE, the compiler's): TAIL_BRANCHES=ON|OFF,
@@ -64,56 +61,13 @@ endfunction()
 string(MAKE_C_IDENTIFIER "${other_generator}" other_generator_name)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../checks/commands.cmake)
-
-# Debian: what dpkg-buildflags gives a package that asks for LTO and every
-# hardening feature, for the target's Debian architecture (from its triple;
-# dpkg-architecture warns about, and accepts, a vendor field such as
-# Clang's x86_64-pc-linux-gnu).
-execute_process(COMMAND dpkg-architecture -t${TARGET_TRIPLE} -qDEB_HOST_ARCH
-                OUTPUT_VARIABLE debian_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
-foreach(variable CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${debian_arch}
-                          "DEB_BUILD_MAINT_OPTIONS=hardening=+all optimize=+lto" dpkg-buildflags --get ${variable}
-                  OUTPUT_VARIABLE debian_${variable} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
-
-set(ubuntu_CFLAGS "-g -O2 -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer -flto=auto -ffat-lto-objects -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security -fcf-protection")
-set(ubuntu_CPPFLAGS "-D_FORTIFY_SOURCE=3")
-set(ubuntu_LDFLAGS "-Wl,-Bsymbolic-functions -flto=auto -ffat-lto-objects -Wl,-z,relro")
-
-set(fedora_CFLAGS "-O2 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall -Werror=format-security -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3 -Wp,-D_GLIBCXX_ASSERTIONS -fstack-protector-strong -fasynchronous-unwind-tables -fstack-clash-protection -fcf-protection -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer")
-set(fedora_CPPFLAGS "")
-set(fedora_LDFLAGS "-Wl,-z,relro -Wl,--as-needed -Wl,-z,pack-relative-relocs -Wl,-z,now")
-
-set(yocto_CFLAGS "-O2 -pipe -g -feliminate-unused-debug-types -fstack-protector-strong -D_FORTIFY_SOURCE=2 -Wformat -Wformat-security -Werror=format-security")
-set(yocto_CPPFLAGS "")
-set(yocto_LDFLAGS "-Wl,-O1 -Wl,--hash-style=gnu -Wl,--as-needed -Wl,-z,relro,-z,now")
-
-foreach(distribution ubuntu fedora yocto)
-  set(${distribution}_CXXFLAGS "${${distribution}_CFLAGS}")
-endforeach()
-
-# x86 options, which other targets' compilers reject.
-set(x86_only -mno-omit-leaf-frame-pointer -fcf-protection)
-set(target_is_x86 FALSE)
-if(TARGET_TRIPLE MATCHES "^(x86_64|i[3-7]86)-")
-  set(target_is_x86 TRUE)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/distribution_flags.cmake)
 
 foreach(distribution debian ubuntu fedora yocto)
   message("=== ${distribution} ===")
   set(build ${WORK_DIR}/${distribution})
-  foreach(language C CXX)
-    set(flags "${${distribution}_${language}FLAGS} ${${distribution}_CPPFLAGS} ${EXTRA_FLAGS}")
-    if(NOT target_is_x86)
-      separate_arguments(flags UNIX_COMMAND "${flags}")
-      list(REMOVE_ITEM flags ${x86_only})
-      list(JOIN flags " " flags)
-    endif()
-    set(${language}_flags "${flags}")
-  endforeach()
-  message("CFLAGS=${C_flags}\nCXXFLAGS=${CXX_flags}\nLDFLAGS=${${distribution}_LDFLAGS}")
-  set(environment "CFLAGS=${C_flags}" "CXXFLAGS=${CXX_flags}" "LDFLAGS=${${distribution}_LDFLAGS}")
+  distribution_environment(environment ${distribution})
+  message("${environment}")
   package_build(${build} ${GENERATOR} ${environment} -DCMAKE_BUILD_TYPE=None)
   if(BOTH_GENERATORS AND distribution STREQUAL "ubuntu")
     package_build(${build}-${other_generator_name} ${other_generator} ${environment} -DCMAKE_BUILD_TYPE=None)
