@@ -6,15 +6,12 @@
 # CFLAGS, CXXFLAGS and LDFLAGS (distribution_flags.cmake), LDFLAGS with
 # Ubuntu's -Wl,-Bsymbolic-functions ahead; built with make -jN, and
 # tested with `make -jN test` in the same environment. Every check of the
-# built files and the test programs these flags could break must pass, as
-# they are: those that call the members GNU ld's LTO defect binds to libc
-# (forwarding_test, platform_test, differential_check;
-# docs/toolchain-defects.md), the one whose program defines members the
-# library must call (interposition_test, against -Bsymbolic-functions), and
-# the one with a library built for the other long double
-# (mixed_process_test). To keep it short, only those are built (make names
-# them, where dh_auto_build builds all), and the tests that build projects
-# of their own (labelled nested) are not run.
+# built files and every test program must pass, as they are (GNU ld's LTO
+# defect would bind forwarding_test's, platform_test's and
+# differential_check's frexpl, ldexpl and modfl to libc's, were the library
+# not linked kept needed: docs/toolchain-defects.md). To keep it short, the
+# tools are not built, and the tests that build projects of their own
+# (labelled nested) are not run.
 #
 # Its own arguments, beside the target's (see target_script.cmake): EXTRA_FLAGS.
 cmake_minimum_required(VERSION 3.25)
@@ -37,10 +34,6 @@ set(build ${WORK_DIR}/build)
 run(${CMAKE_COMMAND} -E env ${environment} ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G "Unix Makefiles"
     ${target_toolchain_args} -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_BUILD_TYPE=None
     -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS} -DLDSHIM_BUILD_TOOLS=OFF)
-set(programs forwarding_test platform_test differential_check interposition_test mixed_process_test)
-run(${CMAKE_COMMAND} -E env ${environment} ${make} -C ${build} -j${jobs} ldshim ldshim_static ${programs})
-set(unbuilt magnitude_test threads_test)  # the other test programs
-list(JOIN unbuilt "|" unbuilt)
+run(${CMAKE_COMMAND} -E env ${environment} ${make} -C ${build} -j${jobs})
 run(${CMAKE_COMMAND} -E env ${environment} CTEST_OUTPUT_ON_FAILURE=1
-    ${make} -C ${build} -j${jobs} test "ARGS+=-j${jobs}" "ARGS+=--label-exclude nested"
-    "ARGS+=--exclude-regex '^(${unbuilt})$$'")
+    ${make} -C ${build} -j${jobs} test "ARGS+=-j${jobs}" "ARGS+=--label-exclude nested")

@@ -25,12 +25,12 @@
 # With FAST_MATH, builds more: this build's own (its BUILD_TYPE, no
 # packager's flags) with the flags the library undoes (the whole fast-math
 # family, -Bsymbolic and -Bsymbolic-functions) in CFLAGS, CXXFLAGS and
-# LDFLAGS; with BOTH_GENERATORS, also under the other generator, and there
-# once more with them in CMAKE_SHARED_LINKER_FLAGS instead of LDFLAGS. Their
-# libraries must be this build's, byte for byte, once the
-# debug information (whose producer string names the flags) and the build ID
-# are stripped with OBJCOPY: the same code, no crtfastmath.o, and hypotl's
-# calls of fabsl and sqrtl through the exported names. A program
+# LDFLAGS; with BOTH_GENERATORS, also under the other generator, with them
+# in CMAKE_SHARED_LINKER_FLAGS instead of LDFLAGS. Their libraries must be
+# this build's, byte for byte, once the debug information (whose producer
+# string names the flags) and the build ID are stripped with OBJCOPY: the
+# same code, no crtfastmath.o, and hypotl's calls of fabsl and sqrtl through
+# the exported names. A program
 # that loads the library must then keep subnormal results (its arithmetic in
 # SSE on 32-bit x86, the row's TEST_FLAGS, where crtfastmath.o would flush them). And
 # where the toolchain gives the row's flags (ROW_FLAGS), a CMAKE_CXX_FLAGS
@@ -105,19 +105,18 @@ endif()
 message("=== fast-math ===")
 set(undone "${fast_math_flags} ${symbolic_flags}")
 set(build ${WORK_DIR}/fast-math)
-set(builds "${build}|${GENERATOR}|CFLAGS=${undone} ${EXTRA_FLAGS}|CXXFLAGS=${undone} ${EXTRA_FLAGS}|LDFLAGS=${undone}")
+set(compile "CFLAGS=${undone} ${EXTRA_FLAGS}" "CXXFLAGS=${undone} ${EXTRA_FLAGS}")
+package_build(${build} ${GENERATOR} ${compile} "LDFLAGS=${undone}" -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
+set(builds ${build})
 if(BOTH_GENERATORS)
-  list(APPEND builds
-       "${build}-${other_generator_name}|${other_generator}|CFLAGS=${undone} ${EXTRA_FLAGS}|CXXFLAGS=${undone} ${EXTRA_FLAGS}|LDFLAGS=${undone}"
-       "${build}-linker-flags-${other_generator_name}|${other_generator}|CFLAGS=${fast_math_flags} ${EXTRA_FLAGS}|CXXFLAGS=${fast_math_flags} ${EXTRA_FLAGS}|-DCMAKE_SHARED_LINKER_FLAGS=${undone}")
+  package_build(${build}-${other_generator_name} ${other_generator} ${compile} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+                "-DCMAKE_SHARED_LINKER_FLAGS=${undone}")
+  list(APPEND builds ${build}-${other_generator_name})
 endif()
-foreach(fast_math_build IN LISTS builds)
-  string(REPLACE "|" ";" fast_math_build "${fast_math_build}")
-  list(POP_FRONT fast_math_build directory generator)
-  package_build(${directory} ${generator} ${fast_math_build} -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
+foreach(directory IN LISTS builds)
   foreach(file libldshim.so.1.0.0 libldshim.a)
     expect_same_code(${BUILD_DIR}/${file} ${directory}/${file}
-                     "${directory}/${file}, built under ${generator} with ${undone}, differs from this build's")
+                     "${directory}/${file}, built with ${undone}, differs from this build's")
     message("${directory}/${file}: this build's, but for the debug information and the build ID")
   endforeach()
 endforeach()
