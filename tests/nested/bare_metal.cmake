@@ -124,14 +124,14 @@ file(MAKE_DIRECTORY ${stub})
 file(WRITE ${stub}/pow.c "double pow(double x, double y) { return x * y; }\n")
 run(${c_compiler} ${c_flags} -c ${stub}/pow.c -o ${stub}/pow.o)
 run(${nested_CMAKE_AR} rcs ${stub}/libm.a ${stub}/pow.o)
+set(pow_only_libm "-DCMAKE_EXE_LINKER_FLAGS=--specs=nosys.specs -L\"${stub}\"")  # quoted: the path may hold a space
+expect_configure_error(pow-only-libm "lacks, or cannot link, acos, asin, atan, atan2, ceil, cos,;needs C89's"
+                       "lacks[^.]* pow[,.];nextafter.*nextafter" ${pow_only_libm})
 # The same under the optimisations that drop unused code (at -O2, as a
-# package build has it): link-time optimisation, and sections collected as
-# garbage, which must not hide a function the probe refers to.
-foreach(flags IN ITEMS "" "-O2 -flto=auto -ffat-lto-objects" "-O2 -ffunction-sections -fdata-sections -Wl,--gc-sections")
-  set(ENV{CFLAGS} "${flags}")
-  string(REGEX REPLACE "[^a-z0-9]+" "-" case "pow-only-libm ${flags}")
-  string(REGEX REPLACE "-$" "" case "${case}")
-  expect_configure_error(${case} "lacks, or cannot link, acos, asin, atan, atan2, ceil, cos,;needs C89's"
-                         "lacks[^.]* pow[,.];nextafter.*nextafter" "-DCMAKE_EXE_LINKER_FLAGS=--specs=nosys.specs -L\"${stub}\"")  # quoted: the path may hold a space
-endforeach()
+# package build has it): link-time optimisation and sections collected as
+# garbage, each of which hid every missing function from the probe once
+# (without C99's functions: fewer names to link one by one).
+set(ENV{CFLAGS} "-O2 -flto=auto -ffat-lto-objects -ffunction-sections -fdata-sections -Wl,--gc-sections")
+expect_configure_error(pow-only-libm-lto-gc-sections "lacks, or cannot link, acos, asin, atan, atan2, ceil, cos,;needs C89's"
+                       "lacks[^.]* pow[,.]" ${pow_only_libm} -DLDSHIM_C99_FUNCTIONS=OFF)
 unset(ENV{CFLAGS})
