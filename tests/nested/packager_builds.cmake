@@ -14,7 +14,7 @@
 #
 # Its own arguments, beside the target's (see target_script.cmake; the
 # target from TARGET_TRIPLE, the compiler's): TAIL_BRANCHES=ON|OFF,
-# EXTRA_FLAGS, [FAST_MATH=ON, BUILD_TYPE, TEST_FLAGS, [ROW_FLAGS]], [BOTH_GENERATORS=ON].
+# EXTRA_FLAGS, [FAST_MATH=ON, BUILD_TYPE, TEST_FLAGS, [ROW_FLAGS]], BOTH_GENERATORS=ON|OFF.
 #
 # With BOTH_GENERATORS, Ubuntu's build (whose LDFLAGS hold
 # -Bsymbolic-functions, which the library undoes) is made under the other
