@@ -115,23 +115,28 @@ function(ldshim_configure_shared_link target version_script)
   # -z relro -z now (full RELRO): the loader binds every platform function by
   # name at load time and then makes the tables it filled read-only, so no
   # function pointer of the library stays writable while the program runs.
-  # -Bno-symbolic, after the packager's LDFLAGS: hypotl reaches fabsl and sqrtl
-  # through their exported names, which -Bsymbolic or -Bsymbolic-functions
-  # (Ubuntu's default) would bind inside the library.
+  # -Bno-symbolic: hypotl reaches fabsl and sqrtl through their exported
+  # names, which -Bsymbolic or -Bsymbolic-functions (Ubuntu's default) would
+  # bind inside the library (every row's linker, GNU ld 2.40, has it).
   # The version script gives the entry points the version LDSHIM_1 and makes
   # everything else local (see cmake/ldshim.map.in); --no-undefined-version
   # makes a name it lists that the source does not define a link error,
   # naming it (GNU ld's default ignores the name).
-  # -fno-fast-math -fno-unsafe-math-optimizations -O2, after the packager's
-  # flags (CMake passes the linker language's CMAKE_C_FLAGS to the link too):
-  # GCC's driver adds crtfastmath.o to a link with -ffast-math,
-  # -funsafe-math-optimizations or -Ofast on its line, unless a later -fno-
-  # form or -O option overrides it; its constructor would set flush-to-zero in
-  # every process that loads the library. Clang's driver adds it likewise, and honours the same overrides.
+  # -fno-fast-math -fno-unsafe-math-optimizations -O2 (CMake passes the
+  # linker language's CMAKE_C_FLAGS to the link too): GCC's driver adds
+  # crtfastmath.o to a link with -ffast-math, -funsafe-math-optimizations or
+  # -Ofast on its line, unless a later -fno- form or -O option overrides it;
+  # its constructor would set flush-to-zero in every process that loads the
+  # library. Clang's driver adds it likewise, and honours the same overrides.
+  # The options a packager's flag could undo must come after the packager's:
+  # given as link libraries, ahead of -lm, for the link libraries end the
+  # line under every generator, while the link options come after
+  # CMAKE_SHARED_LINKER_FLAGS (LDFLAGS) under Ninja but before them under
+  # Unix Makefiles. The version script's path stays a link option, which
+  # CMake quotes.
   set_target_properties(${target} PROPERTIES LINKER_LANGUAGE C)
-  target_link_libraries(${target} PRIVATE m)
-  target_link_options(${target} PRIVATE -fno-fast-math -fno-unsafe-math-optimizations -O2
-                      -static-libgcc -Wl,--as-needed -Wl,-z,defs -Wl,-z,text -Wl,-z,relro -Wl,-z,now
-                      -Wl,-Bno-symbolic -Wl,--version-script=${version_script} -Wl,--no-undefined-version)
+  target_link_options(${target} PRIVATE -static-libgcc -Wl,--version-script=${version_script} -Wl,--no-undefined-version)
+  target_link_libraries(${target} PRIVATE -fno-fast-math -fno-unsafe-math-optimizations -O2 -Wl,--as-needed
+                        -Wl,-z,defs -Wl,-z,text -Wl,-z,relro -Wl,-z,now -Wl,-Bno-symbolic m)
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${version_script})
 endfunction()

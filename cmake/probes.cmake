@@ -77,12 +77,15 @@ ldshim_long_double_has_digits(LDSHIM_LONG_DOUBLE_IS_BINARY64 CXX __DBL_MANT_DIG_
 # ldshim_references_array(<variable> <array-name> <name>...) sets the
 # variable to the C definition of an array that refers to (takes the address
 # of) each name as a function:
-#   void (*const <array-name>[])(void) = {(void (*)(void))a, (void (*)(void))b};
+#   void (*const volatile <array-name>[])(void) = {(void (*)(void))a, (void (*)(void))b};
+# volatile, so that a program that reads an entry holds the whole array, every
+# reference in it: the optimiser cannot fold the read (at -O2 with -flto it
+# would keep none of them, and the link would not need the names).
 function(ldshim_references_array variable array)
   set(references ${ARGN})
   list(TRANSFORM references PREPEND "(void (*)(void))")
   list(JOIN references ", " references)
-  set(${variable} "void (*const ${array}[])(void) = {${references}};" PARENT_SCOPE)
+  set(${variable} "void (*const volatile ${array}[])(void) = {${references}};" PARENT_SCOPE)
 endfunction()
 
 # The names among ARGN that C code after `prelude` cannot refer to (take the

@@ -24,8 +24,9 @@ packages=(
   qemu-user
   # The Clang presets.
   clang
-  # dpkg-buildflags, for the test that builds with a distribution's flags.
-  dpkg-dev
+  # dpkg-buildflags, for the tests that build with a distribution's flags,
+  # and make, for those that build under Unix Makefiles too.
+  dpkg-dev make
   # The bare-metal build's toolchain (bare_metal): Arm's GCC and newlib.
   gcc-arm-none-eabi libnewlib-arm-none-eabi
   # What Buildroot and its check-package need, for the Buildroot build of

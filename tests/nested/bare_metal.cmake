@@ -13,7 +13,7 @@
 # for must be refused; newlib without --specs=nosys.specs links no program
 # at all, which configure must say; and a math library that has pow alone
 # (as dietlibc's for ARM has pow but no sin, log or exp) must have each
-# missing function named, once.
+# missing function named, once, also with -flto and with --gc-sections.
 #
 # Its arguments: SOURCE_DIR, WORK_DIR, GENERATOR and LDSHIM_PYTHON, of those
 # every nested script is given (see common.cmake and target_script.cmake).
@@ -124,5 +124,14 @@ file(MAKE_DIRECTORY ${stub})
 file(WRITE ${stub}/pow.c "double pow(double x, double y) { return x * y; }\n")
 run(${c_compiler} ${c_flags} -c ${stub}/pow.c -o ${stub}/pow.o)
 run(${nested_CMAKE_AR} rcs ${stub}/libm.a ${stub}/pow.o)
+set(pow_only_libm "-DCMAKE_EXE_LINKER_FLAGS=--specs=nosys.specs -L\"${stub}\"")  # quoted: the path may hold a space
 expect_configure_error(pow-only-libm "lacks, or cannot link, acos, asin, atan, atan2, ceil, cos,;needs C89's"
-                       "lacks[^.]* pow[,.];nextafter.*nextafter" "-DCMAKE_EXE_LINKER_FLAGS=--specs=nosys.specs -L\"${stub}\"")  # quoted: the path may hold a space
+                       "lacks[^.]* pow[,.];nextafter.*nextafter" ${pow_only_libm})
+# The same under the optimisations that drop unused code (at -O2, as a
+# package build has it): link-time optimisation and sections collected as
+# garbage, each of which hid every missing function from the probe once
+# (without C99's functions: fewer names to link one by one).
+set(ENV{CFLAGS} "-O2 -flto=auto -ffat-lto-objects -ffunction-sections -fdata-sections -Wl,--gc-sections")
+expect_configure_error(pow-only-libm-lto-gc-sections "lacks, or cannot link, acos, asin, atan, atan2, ceil, cos,;needs C89's"
+                       "lacks[^.]* pow[,.]" ${pow_only_libm} -DLDSHIM_C99_FUNCTIONS=OFF)
+unset(ENV{CFLAGS})

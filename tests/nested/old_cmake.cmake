@@ -6,7 +6,9 @@
 # builds and installs the library, which the example consumer
 # (examples/consumer) finds, through the CMake package of that same CMake,
 # and runs, shared and static. The library and the archive's members are
-# this build's (less debug information and build ID).
+# this build's (less debug information and build ID); so is the library
+# built under the other generator (target_script.cmake) with the flags the
+# library undoes in LDFLAGS.
 # CMake 3.16.9 comes as a relocatable tarball beside the checkout
 # (../shared/cmake); without it the test says so and is skipped.
 #
@@ -69,6 +71,13 @@ endforeach()
 # The same library as this build's, and the same archive members.
 file(GLOB library RELATIVE ${BUILD_DIR} ${BUILD_DIR}/libldshim.so.*.*.*)
 expect_same_code(${build}/${library} ${BUILD_DIR}/${library} "${library} built with CMake 3.16 is not this build's")
+# Under the other generator too, with the flags the library undoes in LDFLAGS.
+set(other_build ${WORK_DIR}/build-other-generator)
+run(${CMAKE_COMMAND} -E env "LDFLAGS=${fast_math_flags} ${symbolic_flags}" ${old_cmake} -S ${SOURCE_DIR} -B ${other_build}
+    -G ${other_generator} ${target_toolchain_args} ${library_args} -DBUILD_TESTING=OFF)
+run(${old_cmake} --build ${other_build} --target ldshim)
+expect_same_code(${other_build}/${library} ${BUILD_DIR}/${library}
+                 "${library} built with CMake 3.16 under ${other_generator} with ${fast_math_flags} ${symbolic_flags} in LDFLAGS is not this build's")
 foreach(which old this)
   set(archive ${build}/libldshim.a)
   if(which STREQUAL "this")

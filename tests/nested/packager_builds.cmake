@@ -1,29 +1,36 @@
 # SPDX-License-Identifier: MIT
 # Builds the library the way distributions build packages: a plain configure
 # with -DCMAKE_BUILD_TYPE=None and the distribution's flags in CFLAGS,
-# CXXFLAGS and LDFLAGS (CPPFLAGS appended to both, as Debian's tooling does),
-# for this build's target. On each result it runs the checks exported_symbols,
-# tail_branches where this build registers it, and call_targets, and then
-# this build's interposition_test and forwarding_test with the packager's
-# library first on the loader's path (which the loader is asked to confirm).
+# CXXFLAGS and LDFLAGS, for this build's target. On each result it runs the
+# checks exported_symbols, tail_branches where this build registers it, and
+# call_targets, and then this build's interposition_test and forwarding_test
+# with the packager's library first on the loader's path (which the loader
+# is asked to confirm).
 #
-# The flag sets: Debian's with LTO and all hardening (from dpkg-buildflags,
-# for the target's architecture), Ubuntu 24.04's and Fedora 40's defaults
-# (with -Bsymbolic-functions, frame pointers, CET), and Yocto's. Options the
-# target's compiler does not have (x86 only) are left out on other targets
-# (told by the compiler's target triple, whatever the toolchain file calls
-# the processor),
-# as are Fedora's -specs= options, whose files this machine lacks.
+# The flag sets (distribution_flags.cmake): Debian's with LTO and all
+# hardening (from dpkg-buildflags, for the target's architecture), Ubuntu
+# 24.04's and Fedora 40's defaults (with -Bsymbolic-functions, frame
+# pointers, CET), and Yocto's.
 #
 # Its own arguments, beside the target's (see target_script.cmake; the
 # target from TARGET_TRIPLE, the compiler's): TAIL_BRANCHES=ON|OFF,
-# EXTRA_FLAGS, [FAST_MATH=ON, BUILD_TYPE, TEST_FLAGS, [ROW_FLAGS]].
+# EXTRA_FLAGS, [FAST_MATH=ON, BUILD_TYPE, TEST_FLAGS, [ROW_FLAGS]], BOTH_GENERATORS=ON|OFF.
 #
-# With FAST_MATH, one build more: this build's own (its BUILD_TYPE, no
-# packager's flags) with the whole fast-math family in CFLAGS, CXXFLAGS and
-# LDFLAGS. Its libraries must be this build's, byte for byte, once the debug
-# information (whose producer string names the flags) and the build ID are
-# stripped with OBJCOPY: the same code, and no crtfastmath.o. A program
+# With BOTH_GENERATORS, Ubuntu's build (whose LDFLAGS hold
+# -Bsymbolic-functions, which the library undoes) is made under the other
+# generator too (Ninja or Unix Makefiles, which order the link line
+# differently: target_script.cmake), and its libraries must be the same
+# bytes as under this build's.
+#
+# With FAST_MATH, builds more: this build's own (its BUILD_TYPE, no
+# packager's flags) with the flags the library undoes (the whole fast-math
+# family, -Bsymbolic and -Bsymbolic-functions) in CFLAGS, CXXFLAGS and
+# LDFLAGS; with BOTH_GENERATORS, also under the other generator, with them
+# in CMAKE_SHARED_LINKER_FLAGS instead of LDFLAGS. Their libraries must be
+# this build's, byte for byte, once the debug information (whose producer
+# string names the flags) and the build ID are stripped with OBJCOPY: the
+# same code, no crtfastmath.o, and hypotl's calls of fabsl and sqrtl through
+# the exported names. A program
 # that loads the library must then keep subnormal results (its arithmetic in
 # SSE on 32-bit x86, the row's TEST_FLAGS, where crtfastmath.o would flush them). And
 # where the toolchain gives the row's flags (ROW_FLAGS), a CMAKE_CXX_FLAGS
@@ -33,61 +40,43 @@ include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 
+# package_build(<build directory> <generator> <NAME=value>... <-Dconfigure argument>...):
+# the library configured with the environment settings given and built, as a
+# package build does (the environment's CFLAGS, CXXFLAGS and LDFLAGS are
+# the packager's).
+function(package_build build generator)
+  set(environment "")
+  set(arguments "")
+  foreach(argument IN LISTS ARGN)
+    if(argument MATCHES "^-" OR arguments)
+      list(APPEND arguments "${argument}")
+    else()
+      list(APPEND environment "${argument}")
+    endif()
+  endforeach()
+  run(${CMAKE_COMMAND} -E env ${environment} ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${generator}
+      ${target_toolchain_args} -DLDSHIM_BUILD_TESTS=OFF -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS} ${arguments})
+  run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
+endfunction()
+string(MAKE_C_IDENTIFIER "${other_generator}" other_generator_name)
+
 include(${CMAKE_CURRENT_LIST_DIR}/../checks/commands.cmake)
-
-# Debian: what dpkg-buildflags gives a package that asks for LTO and every
-# hardening feature, for the target's Debian architecture (from its triple;
-# dpkg-architecture warns about, and accepts, a vendor field such as
-# Clang's x86_64-pc-linux-gnu).
-execute_process(COMMAND dpkg-architecture -t${TARGET_TRIPLE} -qDEB_HOST_ARCH
-                OUTPUT_VARIABLE debian_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
-foreach(variable CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${debian_arch}
-                          "DEB_BUILD_MAINT_OPTIONS=hardening=+all optimize=+lto" dpkg-buildflags --get ${variable}
-                  OUTPUT_VARIABLE debian_${variable} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
-
-set(ubuntu_CFLAGS "-g -O2 -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer -flto=auto -ffat-lto-objects -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security -fcf-protection")
-set(ubuntu_CPPFLAGS "-D_FORTIFY_SOURCE=3")
-set(ubuntu_LDFLAGS "-Wl,-Bsymbolic-functions -flto=auto -ffat-lto-objects -Wl,-z,relro")
-
-set(fedora_CFLAGS "-O2 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall -Werror=format-security -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3 -Wp,-D_GLIBCXX_ASSERTIONS -fstack-protector-strong -fasynchronous-unwind-tables -fstack-clash-protection -fcf-protection -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer")
-set(fedora_CPPFLAGS "")
-set(fedora_LDFLAGS "-Wl,-z,relro -Wl,--as-needed -Wl,-z,pack-relative-relocs -Wl,-z,now")
-
-set(yocto_CFLAGS "-O2 -pipe -g -feliminate-unused-debug-types -fstack-protector-strong -D_FORTIFY_SOURCE=2 -Wformat -Wformat-security -Werror=format-security")
-set(yocto_CPPFLAGS "")
-set(yocto_LDFLAGS "-Wl,-O1 -Wl,--hash-style=gnu -Wl,--as-needed -Wl,-z,relro,-z,now")
-
-foreach(distribution ubuntu fedora yocto)
-  set(${distribution}_CXXFLAGS "${${distribution}_CFLAGS}")
-endforeach()
-
-# x86 options, which other targets' compilers reject.
-set(x86_only -mno-omit-leaf-frame-pointer -fcf-protection)
-set(target_is_x86 FALSE)
-if(TARGET_TRIPLE MATCHES "^(x86_64|i[3-7]86)-")
-  set(target_is_x86 TRUE)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/distribution_flags.cmake)
 
 foreach(distribution debian ubuntu fedora yocto)
   message("=== ${distribution} ===")
   set(build ${WORK_DIR}/${distribution})
-  set(environment "")
-  foreach(language C CXX)
-    set(flags "${${distribution}_${language}FLAGS} ${${distribution}_CPPFLAGS} ${EXTRA_FLAGS}")
-    if(NOT target_is_x86)
-      separate_arguments(flags UNIX_COMMAND "${flags}")
-      list(REMOVE_ITEM flags ${x86_only})
-      list(JOIN flags " " flags)
-    endif()
-    set(${language}_flags "${flags}")
-  endforeach()
-  message("CFLAGS=${C_flags}\nCXXFLAGS=${CXX_flags}\nLDFLAGS=${${distribution}_LDFLAGS}")
-  run(${CMAKE_COMMAND} -E env "CFLAGS=${C_flags}" "CXXFLAGS=${CXX_flags}" "LDFLAGS=${${distribution}_LDFLAGS}"
-      ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DCMAKE_BUILD_TYPE=None
-      -DLDSHIM_BUILD_TESTS=OFF -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
-  run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
+  distribution_environment(environment ${distribution})
+  message("${environment}")
+  package_build(${build} ${GENERATOR} ${environment} -DCMAKE_BUILD_TYPE=None)
+  if(BOTH_GENERATORS AND distribution STREQUAL "ubuntu")
+    package_build(${build}-${other_generator_name} ${other_generator} ${environment} -DCMAKE_BUILD_TYPE=None)
+    foreach(file libldshim.so.1.0.0 libldshim.a)
+      expect_same_code(${build}/${file} ${build}-${other_generator_name}/${file}
+                       "${file} built with ${distribution}'s flags differs between ${GENERATOR} and ${other_generator}")
+      message("${file} built with ${distribution}'s flags: the same under ${GENERATOR} and ${other_generator}")
+    endforeach()
+  endif()
 
   set(LDSHIM_CHECK_BUILD ${build})
   ldshim_exported_symbols_check(command ${build}/libldshim.so ${build}/libldshim.a libldshim.so.1 "${EXPECTED_ELF}")
@@ -114,15 +103,22 @@ if(NOT FAST_MATH)
 endif()
 
 message("=== fast-math ===")
-set(fast_math "-Ofast -ffast-math -funsafe-math-optimizations -ffinite-math-only -fassociative-math -freciprocal-math -fno-signed-zeros -fno-trapping-math -fno-math-errno")
+set(undone "${fast_math_flags} ${symbolic_flags}")
 set(build ${WORK_DIR}/fast-math)
-run(${CMAKE_COMMAND} -E env "CFLAGS=${fast_math} ${EXTRA_FLAGS}" "CXXFLAGS=${fast_math} ${EXTRA_FLAGS}" "LDFLAGS=${fast_math}"
-    ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} ${target_configure_args} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
-    -DLDSHIM_BUILD_TESTS=OFF -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
-run(${CMAKE_COMMAND} --build ${build} --target ldshim ldshim_static)
-foreach(file libldshim.so.1.0.0 libldshim.a)
-  expect_same_code(${BUILD_DIR}/${file} ${build}/${file} "${file} built with ${fast_math} differs from this build's")
-  message("${file} built with ${fast_math}: this build's, but for the debug information and the build ID")
+set(compile "CFLAGS=${undone} ${EXTRA_FLAGS}" "CXXFLAGS=${undone} ${EXTRA_FLAGS}")
+package_build(${build} ${GENERATOR} ${compile} "LDFLAGS=${undone}" -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
+set(builds ${build})
+if(BOTH_GENERATORS)
+  package_build(${build}-${other_generator_name} ${other_generator} ${compile} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+                "-DCMAKE_SHARED_LINKER_FLAGS=${undone}")
+  list(APPEND builds ${build}-${other_generator_name})
+endif()
+foreach(directory IN LISTS builds)
+  foreach(file libldshim.so.1.0.0 libldshim.a)
+    expect_same_code(${BUILD_DIR}/${file} ${directory}/${file}
+                     "${directory}/${file}, built with ${undone}, differs from this build's")
+    message("${directory}/${file}: this build's, but for the debug information and the build ID")
+  endforeach()
 endforeach()
 
 file(WRITE ${WORK_DIR}/keeps_subnormals.c [=[

@@ -16,7 +16,14 @@
 # (common.cmake).
 #
 # target_configure_args: the generator, and the cross toolchain or the host
-# compilers (C++ too), for configuring a project for the same target.
+# compilers (C++ too), for configuring a project for the same target;
+# target_toolchain_args: the same without the generator. other_generator:
+# Unix Makefiles where GENERATOR is Ninja, else Ninja, for the scripts that
+# build the library under both (the two order a link line differently).
+#
+# fast_math_flags, symbolic_flags: the packager's flags the library undoes
+# (docs/packaging.md), the whole fast-math family and the linker's
+# -Bsymbolic forms, for the scripts that build it with them.
 #
 # target_c_compiler, target_cxx_compiler: the C and C++ compilers for the
 # target as commands: C_COMPILER (CXX_COMPILER), with
@@ -55,12 +62,18 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
-set(target_configure_args -G ${GENERATOR})
 if(TOOLCHAIN_FILE)
-  list(APPEND target_configure_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DLDSHIM_TARGET=${LDSHIM_TARGET}
-       -DLDSHIM_COMPILER=${LDSHIM_COMPILER})
+  set(target_toolchain_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DLDSHIM_TARGET=${LDSHIM_TARGET}
+      -DLDSHIM_COMPILER=${LDSHIM_COMPILER})
 else()
-  list(APPEND target_configure_args -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+  set(target_toolchain_args -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+endif()
+set(target_configure_args -G ${GENERATOR} ${target_toolchain_args})
+set(fast_math_flags "-Ofast -ffast-math -funsafe-math-optimizations -ffinite-math-only -fassociative-math -freciprocal-math -fno-signed-zeros -fno-trapping-math -fno-math-errno")
+set(symbolic_flags "-Wl,-Bsymbolic -Wl,-Bsymbolic-functions")
+set(other_generator Ninja)
+if(GENERATOR STREQUAL "Ninja")
+  set(other_generator "Unix Makefiles")
 endif()
 
 set(target_c_compiler ${C_COMPILER})

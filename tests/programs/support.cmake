@@ -4,7 +4,8 @@
 # targets. Reads LDSHIM_MATH_FLAGS (cmake/library_flags.cmake) and the target's
 # row (LDSHIM_ROW_*, LDSHIM_ROWS_OF_TRIPLE; ldshim_find_target_row in
 # cmake/targets.cmake). Defines the interface targets ldshim_math_flags and
-# ldshim_test_support, and the language standard of everything built after it;
+# ldshim_test_support, the variable LDSHIM_KEPT_NEEDED (the library, linked
+# kept needed), and the language standard of everything built after it;
 # writes the test programs' rows from the entry-point lists (list_rows.cmake).
 
 # The library asks only for C++11 (its target's compile features), so that a
@@ -34,3 +35,12 @@ if(LDSHIM_ROWS_OF_TRIPLE)
 endif()
 target_compile_options(ldshim_test_support INTERFACE ${LDSHIM_ROW_TEST_FLAGS})
 target_link_options(ldshim_test_support INTERFACE ${LDSHIM_ROW_TEST_LINK_FLAGS})
+
+# The test programs, the tools and the benchmark link the library as
+# docs/packaging.md tells callers to link it from CMake, kept needed
+# whatever --as-needed says: built with a distribution's -flto and linked by
+# GNU ld, they would otherwise have frexpl, ldexpl and modfl bound to libc's
+# (docs/toolchain-defects.md). LDSHIM_KEPT_NEEDED names the library so.
+set(CMAKE_LINK_LIBRARY_USING_LDSHIM_NEEDED "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_LDSHIM_NEEDED_SUPPORTED TRUE)
+set(LDSHIM_KEPT_NEEDED "$<LINK_LIBRARY:LDSHIM_NEEDED,ldshim>")
