@@ -6,9 +6,8 @@
 # LDSHIM_UNDECLARED_NAMES, LDSHIM_DECLARATIONS_DIR and LDSHIM_PC_INCLUDE_FLAG,
 # and adds the directory to the libraries' include flags where it is written.
 
-# Only where <math.h> lacks some names (uClibc-ng without long-double math lacks
-# all; glibc, with or without -mlong-double-64, none): docs/packaging.md, "The
-# declarations on a C library without long-double math".
+# Only where <math.h> lacks names: all on uClibc-ng without long-double math, none on glibc
+# (-mlong-double-64 or not). See docs/packaging.md, "The declarations on a C library without long-double math".
 ldshim_find_undeclared_names(LDSHIM_UNDECLARED_NAMES)
 set(LDSHIM_DECLARATIONS_DIR ${PROJECT_BINARY_DIR}/declarations)
 file(REMOVE_RECURSE ${LDSHIM_DECLARATIONS_DIR})

@@ -24,9 +24,8 @@ ldshim_check_members(ldshim_static)
 target_include_directories(ldshim_static PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ldshim_static INTERFACE m)
 
-# The installed package's names, for a subproject's consumers. Aliases, not
-# interface targets, so the library stands where the consumer names it: ahead
-# of libm. Static-only: no ldshim::ldshim_shared, ldshim::ldshim the archive.
+# The installed package's names, for a subproject's consumers: aliases, not interface targets, so
+# the library stands where the consumer names it, ahead of libm. Static-only: no ldshim_shared.
 add_library(ldshim::ldshim_static ALIAS ldshim_static)
 if(LDSHIM_BUILD_SHARED)
   add_library(ldshim::ldshim_shared ALIAS ldshim)

@@ -31,9 +31,8 @@ if(CMAKE_SOURCE_DIR STREQUAL PROJECT_SOURCE_DIR)
   set(LDSHIM_IS_TOP_LEVEL ON)
 endif()
 
-# The archive alone with BUILD_SHARED_LIBS OFF, or without shared libraries (a
-# bare-metal Generic system, where the shared target would be a second
-# libldshim.a); otherwise both (the archive is one more compile, and PIC anyway).
+# The archive alone with BUILD_SHARED_LIBS OFF or without shared libraries (on bare metal's Generic
+# system the shared target would be a second libldshim.a); else both (one compile more, PIC anyway).
 get_property(LDSHIM_PLATFORM_HAS_SHARED_LIBS GLOBAL PROPERTY TARGET_SUPPORTS_SHARED_LIBS)
 set(LDSHIM_BUILD_SHARED ON)
 if((DEFINED BUILD_SHARED_LIBS AND NOT BUILD_SHARED_LIBS) OR NOT LDSHIM_PLATFORM_HAS_SHARED_LIBS)

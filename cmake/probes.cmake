@@ -31,16 +31,14 @@ function(ldshim_compiles result language source)
   set(${result} ${LDSHIM_COMPILES} PARENT_SCOPE)
   unset(LDSHIM_COMPILES CACHE)
 endfunction()
-# Whether long double's significand has `digits` digits (__DBL_MANT_DIG__:
-# binary64) in `language`. The compiler's macros, not a header: no C++ library
-# needed, and the same text in C and C++.
+# Whether long double's significand has `digits` digits (__DBL_MANT_DIG__: binary64) in `language`:
+# the compiler's macros, not a header, so no C++ library is needed and C and C++ read the same text.
 function(ldshim_long_double_has_digits result language digits)
   ldshim_compiles(has ${language} "typedef char ldshim_probe[__LDBL_MANT_DIG__ == ${digits} ? 1 : -1];")
   set(${result} ${has} PARENT_SCOPE)
 endfunction()
-# Where the toolchain links no program at all (no C library; newlib without
-# --specs=nosys.specs), stop quoting the linker rather than blame each function
-# the libm probe misses. Asked only when that probe fails, so success pays nothing.
+# Where the toolchain links no program (no C library; newlib without --specs=nosys.specs), stop,
+# quoting the linker, rather than blame each function. Asked only when the libm probe fails.
 function(ldshim_check_links_a_program)
   set(CMAKE_TRY_COMPILE_TARGET_TYPE EXECUTABLE)
   set(source ${CMAKE_CURRENT_BINARY_DIR}${CMAKE_FILES_DIRECTORY}/ldshim_links.c)

@@ -41,10 +41,9 @@ if(MODE STREQUAL "installed")
     run_on_target(ignored ${build}/consumer ${libdir})
   endforeach()
 
-  # The README's two pkg-config lines (shared, static) as they stand but for the
-  # compiler, pkg-config's path and file names; on the host with --as-needed, as
-  # distributions' (and Debian's cross) compilers pass it: it drops a library
-  # named before the objects that use it.
+  # The README's two pkg-config lines (shared, static) as they stand but for the compiler,
+  # pkg-config's path and file names; on the host with --as-needed, as distributions' (and Debian's
+  # cross) compilers pass it: it drops a library named before the objects that use it.
   set(compiler_line ${target_c_compiler})
   if(NOT TOOLCHAIN_FILE)
     list(APPEND compiler_line -Wl,--as-needed)
