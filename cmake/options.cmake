@@ -42,8 +42,8 @@ if(NOT LDSHIM_PLATFORM_HAS_SHARED_LIBS)
   message(STATUS "ldshim: ${CMAKE_SYSTEM_NAME} has no shared libraries: building the static archive alone")
 endif()
 
-# Unless given, CTest's BUILD_TESTING in a top-level build (docs/packaging.md,
-# "A package build"); off without shared libraries, which means no program loader.
+# Unless given, CTest's BUILD_TESTING in a top-level build (docs/packaging.md, "A package build");
+# off without shared libraries (no program loader for the tests) unless asked for.
 set(LDSHIM_BUILD_TESTS_DEFAULT ${LDSHIM_IS_TOP_LEVEL})
 if(NOT LDSHIM_PLATFORM_HAS_SHARED_LIBS)
   set(LDSHIM_BUILD_TESTS_DEFAULT OFF)
@@ -65,7 +65,7 @@ if(LDSHIM_BUILD_TESTS AND CMAKE_VERSION VERSION_LESS LDSHIM_TESTS_CMAKE_VERSION)
                       "${CMAKE_VERSION}: configure with -DBUILD_TESTING=OFF (or -DLDSHIM_BUILD_TESTS=OFF) "
                       "to build the library alone")
 endif()
-# Apart from the tests: they need more of the target's C and C++ libraries than the library.
+# The tools and benchmark need more of the target's C and C++ libraries than the library does.
 option(LDSHIM_BUILD_TOOLS "Build the tools and the benchmark" ${LDSHIM_BUILD_TESTS})
 if((LDSHIM_BUILD_TESTS OR LDSHIM_BUILD_TOOLS) AND NOT LDSHIM_BUILD_SHARED)
   set(reason "-DBUILD_SHARED_LIBS=OFF leaves out")
@@ -76,7 +76,7 @@ if((LDSHIM_BUILD_TESTS OR LDSHIM_BUILD_TOOLS) AND NOT LDSHIM_BUILD_SHARED)
                       "configure a static-only build with -DBUILD_TESTING=OFF (or -DLDSHIM_BUILD_TESTS=OFF)")
 endif()
 
-# A porter's plain configure line gets an optimised build, not CMake's empty type.
+# A plain configure line (porters', build systems') gets an optimised build, not CMake's empty type.
 if(LDSHIM_IS_TOP_LEVEL AND NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()
@@ -98,7 +98,7 @@ endif()
 # unless they ask for the archive (as the installed package's do).
 option(LDSHIM_USE_STATIC_LIBS "ldshim::ldshim is the static archive rather than the shared library" OFF)
 
-# For the tests, in the target table's ELF form; empty: the row's.
+# For the tests: the built library's ELF header, in the target table's form; empty: the row's.
 set(LDSHIM_EXPECTED_ELF "" CACHE STRING "What the built library's ELF header must say (see cmake/targets.cmake)")
 # Debian's googletest source, built with this project's compiler and flags (the target's, -mlong-double-64).
 set(LDSHIM_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest source tree")

@@ -184,8 +184,8 @@ ldshim_target(i686
   ELF ELFCLASS32 ELFDATA2LSB EM_386
   PACKAGES g++-i686-linux-gnu
   NATIVE -mlong-double-80
-  # The tests' arithmetic in SSE2's binary64, not x87's; gold, not GNU ld's
-  # scalblnl binding (docs/targets.md, "i686: x87 and binary64 long double").
+  # The tests compute in SSE2's binary64, not x87's, and link with gold, which binds scalblnl
+  # to the library (docs/targets.md, "i686: x87 and binary64 long double").
   TEST_FLAGS -msse2 -mfpmath=sse
   TEST_LINK_FLAGS -fuse-ld=gold
   IS tail_calls target_libraries_first
