@@ -104,8 +104,8 @@ function(ldshim_unreferable_names output prelude)
   set(${output} ${failing} PARENT_SCOPE)
 endfunction()
 
-# A row's flags come as CMAKE_<LANG>_FLAGS_INIT, which a given CMAKE_<LANG>_FLAGS
-# replaces: stop rather than build for another ABI. Every row's long double is binary64.
+# A row's flags come as CMAKE_<LANG>_FLAGS_INIT, which a given CMAKE_<LANG>_FLAGS replaces: stop
+# rather than build for another ABI. Every row's long double is binary64: refuse a compiler's other.
 if(DEFINED LDSHIM_TOOLCHAIN_FLAGS)
   separate_arguments(row_flags UNIX_COMMAND "${LDSHIM_TOOLCHAIN_FLAGS}")
   foreach(language C CXX)
@@ -126,8 +126,8 @@ if(DEFINED LDSHIM_TOOLCHAIN_FLAGS)
     endif()
   endforeach()
 endif()
-# Elsewhere (a porter's toolchain file), warn: 32-bit PowerPC defaults to IBM's
-# 128-bit long double, whose functions libm has; this library would replace them.
+# Elsewhere (a porter's toolchain file), warn: 32-bit PowerPC defaults to IBM's 128-bit long
+# double, whose functions libm has; a library built so would replace them with double-precision ones.
 if(LDSHIM_ISA STREQUAL "powerpc" AND NOT LDSHIM_LONG_DOUBLE_IS_BINARY64)
   message(WARNING "ldshim: long double is not binary64 with this compiler and these flags (on 32-bit PowerPC, "
                   "IBM's 128-bit format). The library will convert to double and give double-precision "

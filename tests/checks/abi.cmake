@@ -41,8 +41,8 @@ if(status EQUAL 0)
   return()
 endif()
 message("abidiff abi/${KEY}.abi ${current}:\n${report}")
-# abidiff's exit status: bits 1 and 2 an error; 8 a symbol removed (or moved to
-# another version: the old one reads as removed) or a changed SONAME; 4 alone additions.
+# abidiff's exit status: bits 1 and 2 an error; 8 (ABIDIFF_ABI_INCOMPATIBLE_CHANGE) a symbol removed
+# or moved to another version (the old one reads as removed) or a changed SONAME; 4 alone additions.
 math(EXPR errors "${status} & 3")
 math(EXPR incompatible "${status} & 8")
 if(NOT errors EQUAL 0)

@@ -84,8 +84,8 @@ def read(build):
         # What each member's code calls by name: a forwarding member its
         # platform function, a computed one what COMPUTED_CALLS says.
         CALLS={name: {platform[name]} for name in forwarding} | computed_calls(path, names, platform),
-        # The forwarding members that can be one tail call of their platform function:
-        # not those that store a double of their own through a long double * after it (modfl).
+        # The forwarding members that can be one tail call of their platform function: all but those
+        # given a long double * (modfl), which pass a double of their own and store it after the call.
         TAIL_CALLS=[name for name in forwarding if "long double *" not in parameters[name]],
         # The symbol version of each entry point.
         VERSION={e["name"]: e["version"] for e in entries},
