@@ -5,8 +5,8 @@
 #
 # ldshim_target_command(<variable> <emulator> [<NAME=value>...]): the command a
 # program's path and arguments follow. <emulator> is a list (program and
-# options) or empty. qemu-user gets each setting as -E; another emulator, or
-# none, runs under `cmake -E env` (such an emulator must pass them on itself).
+# options) or empty. qemu-user gets each setting as -E; another emulator, or none
+# (a host build), runs under `cmake -E env` (such an emulator must pass them on).
 function(ldshim_target_command variable emulator)
   set(program "")
   if(emulator)
