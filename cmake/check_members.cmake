@@ -1,11 +1,9 @@
 # SPDX-License-Identifier: MIT
-# Run as the static archive is made (ldshim_check_members, in
-# cmake/entry_points.cmake): each member <name>.cpp.o must define <name>, so
-# that a listed entry point the source does not define fails the build,
-# naming it, in a static-only build too (the shared library's link fails so
-# through --no-undefined-version).
-#
-# cmake -DNM=... -DARCHIVE=... -DNAMES=<name>,<name>... -P check_members.cmake
+# Each archive member <name>.cpp.o must define <name>, so that a listed entry
+# point the source lacks fails the build by name, static-only too (the shared
+# link fails through --no-undefined-version). Run as the archive is made
+# (ldshim_check_members, cmake/entry_points.cmake):
+#   cmake -DNM=... -DARCHIVE=... -DNAMES=<name>,<name>... -P check_members.cmake
 execute_process(COMMAND ${NM} -A --defined-only ${ARCHIVE} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "ldshim: ${NM} cannot list ${ARCHIVE}")

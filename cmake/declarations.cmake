@@ -6,16 +6,8 @@
 # LDSHIM_UNDECLARED_NAMES, LDSHIM_DECLARATIONS_DIR and LDSHIM_PC_INCLUDE_FLAG,
 # and adds the directory to the libraries' include flags where it is written.
 
-# Declarations for callers whose platform <math.h> lacks some of these names,
-# as a C library built without long-double math does (uClibc-ng so built
-# declares none of them): a math.h that declares the missing ones and then
-# includes the platform's, and a cmath that does the same for C++ callers
-# that include <cmath> alone (whose #include_next <math.h> passes over the
-# generated math.h), in a directory that the library's include flags (its
-# CMake targets' and ldshim.pc's) put ahead of the platform's headers, as -I
-# (a toolchain's own -isystem directories come ahead of any other -isystem).
-# Where the platform declares every name (glibc, with or without
-# -mlong-double-64), there is no such header and the flags add nothing.
+# Only where <math.h> lacks names: all on uClibc-ng without long-double math, none on glibc
+# (-mlong-double-64 or not). See docs/packaging.md, "The declarations on a C library without long-double math".
 ldshim_find_undeclared_names(LDSHIM_UNDECLARED_NAMES)
 set(LDSHIM_DECLARATIONS_DIR ${PROJECT_BINARY_DIR}/declarations)
 file(REMOVE_RECURSE ${LDSHIM_DECLARATIONS_DIR})
@@ -23,11 +15,8 @@ set(LDSHIM_PC_INCLUDE_FLAG "")
 if(LDSHIM_UNDECLARED_NAMES)
   list(JOIN LDSHIM_UNDECLARED_NAMES ", " names)
   message(STATUS "ldshim: <math.h> does not declare ${names}: the library's include flags add declarations")
-  # For callers that define LDSHIM_DIRECT_CALLS, where long double is
-  # binary64 (the member is then only a call of its platform function): each
-  # forwarding member among these names declared again with its platform
-  # function's assembler name, nexttowardl's as the build forwards it. fabsl
-  # and hypotl are computed here, and keep theirs.
+  # LDSHIM_DIRECT_CALLS, where long double is binary64: each forwarding member
+  # named as its platform function (docs/behaviour.md, "Direct calls").
   set(LDSHIM_DECLARATIONS "")
   set(LDSHIM_DIRECT_CALL_DECLARATIONS "")
   foreach(name IN LISTS LDSHIM_UNDECLARED_NAMES)
@@ -37,11 +26,8 @@ if(LDSHIM_UNDECLARED_NAMES)
              "${LDSHIM_DECLARATION_${name}} __asm__(LDSHIM_LABEL \"${LDSHIM_PLATFORM_${name}}\");\n")
     endif()
   endforeach()
-  # Without LDSHIM_C99_FUNCTIONS, C99's other names that the platform does not
-  # declare either, for C++ callers alone: a C++11 library's <cmath> names
-  # them, and a call then fails to link with a name that says what it needs.
-  # Clang calls a builtin by the builtin's own assembler name, so it is
-  # declared too (docs/behaviour.md, "C++ callers").
+  # Without LDSHIM_C99_FUNCTIONS, C99's other undeclared names, for C++ callers
+  # alone, under a link name that asks for the option (docs/behaviour.md, "C++ callers").
   set(LDSHIM_UNBUILT_DECLARATIONS "")
   if(LDSHIM_UNBUILT_NAMES)
     ldshim_unreferable_names(undeclared_unbuilt "#include <math.h>" ${LDSHIM_UNBUILT_NAMES})
@@ -63,9 +49,8 @@ ${builtin}#endif
 ")
     endif()
   endif()
-  # The library's long-double format, as its significand's digits: the header
-  # stops a caller compiled for another, which would pass and expect a
-  # different type.
+  # The long double's significand digits: the header stops a caller compiled
+  # for another format, which would pass a different type.
   set(LDSHIM_LONG_DOUBLE_DIGITS "")
   foreach(digits 53 64 106 113)
     ldshim_long_double_has_digits(is_format CXX ${digits})
@@ -88,8 +73,7 @@ ${builtin}#endif
   foreach(target IN LISTS LDSHIM_LIBRARY_TARGETS)
     target_include_directories(${target} INTERFACE $<BUILD_INTERFACE:${LDSHIM_DECLARATIONS_DIR}>
                                $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ldshim>)
-    # Imported as -I, not -isystem (see above; before CMake 3.25, which
-    # has no such property, cmake/ldshimConfig.cmake.in sees to it).
+    # Imported as -I, not -isystem (before CMake 3.25, ldshimConfig.cmake.in sees to it).
     set_target_properties(${target} PROPERTIES EXPORT_NO_SYSTEM ON)
   endforeach()
   set(LDSHIM_PC_INCLUDE_FLAG "-I\${includedir}/ldshim")

@@ -3,12 +3,10 @@
 # LDSHIM_USE_STATIC_LIBS (cmake/options.cmake), LDSHIM_VERSION_SCRIPT and
 # LDSHIM_MEMBER_SOURCES (cmake/entry_points.cmake) and the functions of
 # cmake/library_flags.cmake. Defines the targets ldshim (unless static only)
-# and ldshim_static, LDSHIM_LIBRARY_TARGETS (those of them built), the
-# aliases ldshim::ldshim, ldshim::ldshim_shared and ldshim::ldshim_static,
-# and ldshim::direct_calls.
+# and ldshim_static (one member per entry point), LDSHIM_LIBRARY_TARGETS (those
+# built), the aliases ldshim::ldshim, ldshim::ldshim_shared and
+# ldshim::ldshim_static, and ldshim::direct_calls.
 
-# The libraries: the shared one (unless static only) and the static archive,
-# one member per entry point, as a C library's archive has.
 set(LDSHIM_SOURCES src/math_stubs_long_double.cpp)
 set(LDSHIM_LIBRARY_TARGETS ldshim_static)
 if(LDSHIM_BUILD_SHARED)
@@ -26,11 +24,8 @@ ldshim_check_members(ldshim_static)
 target_include_directories(ldshim_static PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ldshim_static INTERFACE m)
 
-# The names of the installed package, for projects that build the library as
-# a subproject (add_subdirectory or FetchContent). Aliases, not interface
-# targets, so that the library stands where the consumer names it on the link
-# line: ahead of the platform's libm. In a static-only build there is no
-# ldshim::ldshim_shared, and ldshim::ldshim is the archive.
+# The installed package's names, for a subproject's consumers: aliases, not interface targets, so
+# the library stands where the consumer names it, ahead of libm. Static-only: no ldshim_shared.
 add_library(ldshim::ldshim_static ALIAS ldshim_static)
 if(LDSHIM_BUILD_SHARED)
   add_library(ldshim::ldshim_shared ALIAS ldshim)
@@ -40,17 +35,9 @@ if(LDSHIM_USE_STATIC_LIBS OR NOT LDSHIM_BUILD_SHARED)
 else()
   add_library(ldshim::ldshim ALIAS ldshim)
 endif()
-# ldshim::direct_calls: ldshim::ldshim, with LDSHIM_DIRECT_CALLS defined for
-# its callers (their calls of the forwarding members bound to the platform
-# functions; docs/behaviour.md, "Direct calls"). It exists in every build, so
-# that a consumer names it without a test; where no header is generated, the
-# definition has nothing to act on. The library is a direct link dependency
-# of the consumer, so that it stands where the consumer names
-# ldshim::direct_calls, ahead of libm (as a dependency of an interface
-# target, CMake would put it after every library the consumer names). The
-# installed package defines its own, on the consumer's ldshim::ldshim
-# (cmake/ldshimConfig.cmake.in). CMake before 3.24 has no direct link
-# dependency, and puts the library after the consumer's libraries.
+# ldshim::direct_calls: ldshim::ldshim with LDSHIM_DIRECT_CALLS, in every build,
+# linked directly, ahead of libm (docs/behaviour.md, "Direct calls"). The
+# installed package defines its own (cmake/ldshimConfig.cmake.in).
 add_library(ldshim_direct_calls INTERFACE)
 target_compile_definitions(ldshim_direct_calls INTERFACE LDSHIM_DIRECT_CALLS)
 if(CMAKE_VERSION VERSION_LESS 3.24)

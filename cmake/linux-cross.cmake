@@ -1,11 +1,10 @@
 # SPDX-License-Identifier: MIT
-# The cross toolchain for every 32-bit Linux target this project is built and
-# tested for: Debian's cross compilers, the target's C library under
-# /usr/<triple>, and the tests run under qemu-user. Pick the target with
-# -DLDSHIM_TARGET=<preset>, the name of its row in cmake/targets.cmake (each
-# cross preset does), and the compiler with -DLDSHIM_COMPILER=gcc (the
-# default), clang (the clang-* presets) or clang-<version>. The target's
-# triple, processor, emulator and flags are its row's; see docs/targets.md.
+# The toolchain file of every 32-bit Linux target: Debian's cross compilers,
+# the C library under /usr/<triple>, tests under qemu-user. Reads LDSHIM_TARGET
+# (the row's preset name in cmake/targets.cmake; each cross preset sets it) and
+# LDSHIM_COMPILER (gcc, the default; clang, in the clang-* presets; or
+# clang-<version>). The row gives triple, processor, emulator and flags
+# (docs/targets.md).
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 
 set(LDSHIM_TARGET "" CACHE STRING "The target: the name of its row in cmake/targets.cmake")
@@ -29,10 +28,8 @@ if(LDSHIM_COMPILER STREQUAL "gcc")
   set(CMAKE_C_COMPILER ${triple}-gcc)
   set(CMAKE_CXX_COMPILER ${triple}-g++)
 elseif(LDSHIM_COMPILER MATCHES "^clang(-[0-9]+)?$")
-  # Clang for the triple (--target) finds Debian's cross GCC installation,
-  # and with it the target's C library under /usr/<triple>, the C++ library
-  # and the GNU linker <triple>-ld. The other binary tools are the same GNU
-  # binutils as with GCC (CMake would otherwise take the host's llvm-* tools).
+  # Clang --target finds Debian's cross GCC: C and C++ libraries, <triple>-ld.
+  # The other tools are those GNU binutils too (CMake would take the host's llvm-*).
   set(CMAKE_C_COMPILER ${LDSHIM_COMPILER})
   set(CMAKE_CXX_COMPILER clang++${CMAKE_MATCH_1})
   set(CMAKE_C_COMPILER_TARGET ${triple})
@@ -44,16 +41,15 @@ elseif(LDSHIM_COMPILER MATCHES "^clang(-[0-9]+)?$")
       message(FATAL_ERROR "cmake/linux-cross.cmake: ${triple}-${tool} not found")
     endif()
   endforeach()
-  # What the row adds for Clang (the secure PLT and long calls on PowerPC:
-  # the test programs need them as the library does).
+  # The row's Clang flags (PowerPC's secure PLT, long calls): the test programs need them too.
   string(STRIP "${flags} ${LDSHIM_ROW_CLANG_FLAGS}" flags)
 else()
   message(FATAL_ERROR "LDSHIM_COMPILER is '${LDSHIM_COMPILER}'; it must be gcc, clang or clang-<version>")
 endif()
 set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
-# The row's own flags (its ABI: long double, float ABI), which the project
-# stops without when a CMAKE_<LANG>_FLAGS given on the command line drops them.
+# The row's ABI flags (long double, float ABI): configure stops where a given
+# CMAKE_<LANG>_FLAGS drops them (cmake/probes.cmake).
 set(LDSHIM_TOOLCHAIN_FLAGS "${LDSHIM_ROW_FLAGS}")
 
 set(LDSHIM_TARGET_ROOT /usr/${triple} CACHE PATH "Target C library root (libraries and dynamic loader)")

@@ -1,11 +1,10 @@
 # SPDX-License-Identifier: MIT
-# Every option and cache variable a user may set, each with its one line;
-# docs/packaging.md, "The options", lists them (tools/check_options.py holds
-# the two alike). Reads BUILD_SHARED_LIBS, BUILD_TESTING and CMAKE_BUILD_TYPE
-# (CMake's own). Defines the options below, LDSHIM_IS_TOP_LEVEL,
-# LDSHIM_PLATFORM_HAS_SHARED_LIBS and LDSHIM_BUILD_SHARED, and the compile
-# options and definitions LDSHIM_SANITIZE and LDSHIM_C99_FUNCTIONS give
-# everything built after it.
+# Every option and cache variable a user may set, each with its one line, as
+# docs/packaging.md, "The options", lists them (tools/check_options.py).
+# Reads BUILD_SHARED_LIBS, BUILD_TESTING and CMAKE_BUILD_TYPE (CMake's own).
+# Defines the options below, LDSHIM_IS_TOP_LEVEL, LDSHIM_PLATFORM_HAS_SHARED_LIBS,
+# LDSHIM_BUILD_SHARED, and the compile options and definitions of
+# LDSHIM_SANITIZE and LDSHIM_C99_FUNCTIONS, for everything built after it.
 #
 # Declared where they are read, and documented here:
 #   BUILD_SHARED_LIBS      OFF: the static archive alone (CMake's own; below)
@@ -32,11 +31,8 @@ if(CMAKE_SOURCE_DIR STREQUAL PROJECT_SOURCE_DIR)
   set(LDSHIM_IS_TOP_LEVEL ON)
 endif()
 
-# BUILD_SHARED_LIBS OFF builds and installs the archive alone (a static-only
-# system); unset or ON builds both (the archive is one more compile, and
-# position-independent anyway). A platform without shared libraries (a
-# bare-metal toolchain file's Generic system) gets the archive alone too:
-# CMake would otherwise make the shared target a second libldshim.a.
+# The archive alone with BUILD_SHARED_LIBS OFF or without shared libraries (on bare metal's Generic
+# system the shared target would be a second libldshim.a); else both (one compile more, PIC anyway).
 get_property(LDSHIM_PLATFORM_HAS_SHARED_LIBS GLOBAL PROPERTY TARGET_SUPPORTS_SHARED_LIBS)
 set(LDSHIM_BUILD_SHARED ON)
 if((DEFINED BUILD_SHARED_LIBS AND NOT BUILD_SHARED_LIBS) OR NOT LDSHIM_PLATFORM_HAS_SHARED_LIBS)
@@ -46,10 +42,8 @@ if(NOT LDSHIM_PLATFORM_HAS_SHARED_LIBS)
   message(STATUS "ldshim: ${CMAKE_SYSTEM_NAME} has no shared libraries: building the static archive alone")
 endif()
 
-# LDSHIM_BUILD_TESTS: unless given, CTest's BUILD_TESTING decides in a
-# top-level build (a packager's line turns that one off; a parent project's
-# is about its own tests). A platform without shared libraries has no
-# program loader for the tests: off there unless asked for.
+# Unless given, CTest's BUILD_TESTING in a top-level build (docs/packaging.md, "A package build");
+# off without shared libraries (no program loader for the tests) unless asked for.
 set(LDSHIM_BUILD_TESTS_DEFAULT ${LDSHIM_IS_TOP_LEVEL})
 if(NOT LDSHIM_PLATFORM_HAS_SHARED_LIBS)
   set(LDSHIM_BUILD_TESTS_DEFAULT OFF)
@@ -57,9 +51,7 @@ endif()
 if(LDSHIM_IS_TOP_LEVEL AND DEFINED BUILD_TESTING)
   set(LDSHIM_BUILD_TESTS_DEFAULT ${BUILD_TESTING})
 endif()
-# The tests need CMake 3.25: an older one builds the library alone unless
-# they are asked for (-DBUILD_TESTING=ON or -DLDSHIM_BUILD_TESTS=ON), and
-# then stops.
+# The tests need CMake 3.25: an older one builds the library alone, or stops if they are asked for.
 set(LDSHIM_TESTS_CMAKE_VERSION 3.25)
 if(CMAKE_VERSION VERSION_LESS LDSHIM_TESTS_CMAKE_VERSION AND LDSHIM_BUILD_TESTS_DEFAULT
    AND NOT DEFINED BUILD_TESTING AND NOT DEFINED LDSHIM_BUILD_TESTS)
@@ -73,8 +65,7 @@ if(LDSHIM_BUILD_TESTS AND CMAKE_VERSION VERSION_LESS LDSHIM_TESTS_CMAKE_VERSION)
                       "${CMAKE_VERSION}: configure with -DBUILD_TESTING=OFF (or -DLDSHIM_BUILD_TESTS=OFF) "
                       "to build the library alone")
 endif()
-# The tools and the benchmark need more of the target's C and C++ libraries
-# than the library does (a C library without long-double math may lack it).
+# The tools and benchmark need more of the target's C and C++ libraries than the library does.
 option(LDSHIM_BUILD_TOOLS "Build the tools and the benchmark" ${LDSHIM_BUILD_TESTS})
 if((LDSHIM_BUILD_TESTS OR LDSHIM_BUILD_TOOLS) AND NOT LDSHIM_BUILD_SHARED)
   set(reason "-DBUILD_SHARED_LIBS=OFF leaves out")
@@ -85,8 +76,7 @@ if((LDSHIM_BUILD_TESTS OR LDSHIM_BUILD_TOOLS) AND NOT LDSHIM_BUILD_SHARED)
                       "configure a static-only build with -DBUILD_TESTING=OFF (or -DLDSHIM_BUILD_TESTS=OFF)")
 endif()
 
-# A plain configure line (cmake -DCMAKE_TOOLCHAIN_FILE=..., as porters and
-# build systems run it) gets an optimised build, not CMake's empty build type.
+# A plain configure line (porters', build systems') gets an optimised build, not CMake's empty type.
 if(LDSHIM_IS_TOP_LEVEL AND NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()
@@ -98,9 +88,8 @@ if(LDSHIM_SANITIZE)
   add_link_options(-fsanitize=${LDSHIM_SANITIZE})
   add_compile_definitions(LDSHIM_SANITIZED)
 endif()
-# The rest of C99's long-double functions (cmake/c99_entry_points.def), for
-# programs on a C library without long-double math that call more than the
-# 23: exported in a version of their own, LDSHIM_C99_1.
+# C99's other long-double functions (cmake/c99_entry_points.def), for programs
+# that call more than the 23: in a version of their own, LDSHIM_C99_1.
 option(LDSHIM_C99_FUNCTIONS "Also export the rest of C99's long-double functions (acoshl to truncl)" OFF)
 if(LDSHIM_C99_FUNCTIONS)
   add_compile_definitions(LDSHIM_C99_FUNCTIONS=1)  # for the source, the tests and the tools
@@ -109,9 +98,7 @@ endif()
 # unless they ask for the archive (as the installed package's do).
 option(LDSHIM_USE_STATIC_LIBS "ldshim::ldshim is the static archive rather than the shared library" OFF)
 
-# For the tests: what the built library's ELF header must say, in the form
-# of that column of the target table; empty, the target's row says.
+# For the tests: the built library's ELF header, in the target table's form; empty: the row's.
 set(LDSHIM_EXPECTED_ELF "" CACHE STRING "What the built library's ELF header must say (see cmake/targets.cmake)")
-# GoogleTest from the source Debian's googletest package ships, built with
-# this project's compiler and flags (for the target, and with -mlong-double-64).
+# Debian's googletest source, built with this project's compiler and flags (the target's, -mlong-double-64).
 set(LDSHIM_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest source tree")

@@ -10,10 +10,8 @@
 
 include(CheckCSourceCompiles)
 include(CheckCXXSourceCompiles)
-# Whether `source` compiles in `language`, asked afresh at every configure (a
-# changed header or flag gives a changed answer). Compiled, not linked, for
-# what the headers declare and what the types are; with LINK_WITH <libraries>
-# linked into a program too, for what the libraries define.
+# Whether `source` compiles in `language`, asked afresh (a changed header or
+# flag changes the answer); with LINK_WITH <libraries>, also linked into a program.
 function(ldshim_compiles result language source)
   cmake_parse_arguments(PARSE_ARGV 3 ARG "" "" "LINK_WITH")
   set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
@@ -33,20 +31,14 @@ function(ldshim_compiles result language source)
   set(${result} ${LDSHIM_COMPILES} PARENT_SCOPE)
   unset(LDSHIM_COMPILES CACHE)
 endfunction()
-# Whether long double's significand has `digits` digits (a number, or
-# __DBL_MANT_DIG__ for binary64) with the compiler of `language` and its
-# flags. The compiler's own macros, not a header: the probe needs no C++
-# library, and is the same text in C and C++.
+# Whether long double's significand has `digits` digits (__DBL_MANT_DIG__: binary64) in `language`:
+# the compiler's macros, not a header, so no C++ library is needed and C and C++ read the same text.
 function(ldshim_long_double_has_digits result language digits)
   ldshim_compiles(has ${language} "typedef char ldshim_probe[__LDBL_MANT_DIG__ == ${digits} ? 1 : -1];")
   set(${result} ${has} PARENT_SCOPE)
 endfunction()
-# The probe that links (of the platform's math library, below) needs a
-# toolchain that links a program at all: where it cannot (no C library, or a
-# bare-metal C library without the board's startup and system calls, such as
-# newlib without --specs=nosys.specs), configure says so, with the linker's
-# own words, rather than blame every function it then fails to find. Asked
-# when that probe fails, so that a configure that goes ahead pays nothing.
+# Where the toolchain links no program (no C library; newlib without --specs=nosys.specs), stop,
+# quoting the linker, rather than blame each function. Asked only when the libm probe fails.
 function(ldshim_check_links_a_program)
   set(CMAKE_TRY_COMPILE_TARGET_TYPE EXECUTABLE)
   set(source ${CMAKE_CURRENT_BINARY_DIR}${CMAKE_FILES_DIRECTORY}/ldshim_links.c)
@@ -115,10 +107,8 @@ function(ldshim_unreferable_names output prelude)
   set(${output} ${failing} PARENT_SCOPE)
 endfunction()
 
-# A target of the table (cmake/linux-cross.cmake) gets its row's flags as
-# CMAKE_<LANG>_FLAGS_INIT, which a CMAKE_<LANG>_FLAGS on the command line
-# replaces: configure stops rather than build for another ABI. Every row's
-# long double is binary64, so a compiler whose long double is not is refused.
+# A row's flags come as CMAKE_<LANG>_FLAGS_INIT, which a given CMAKE_<LANG>_FLAGS replaces: stop
+# rather than build for another ABI. Every row's long double is binary64: refuse a compiler's other.
 if(DEFINED LDSHIM_TOOLCHAIN_FLAGS)
   separate_arguments(row_flags UNIX_COMMAND "${LDSHIM_TOOLCHAIN_FLAGS}")
   foreach(language C CXX)
@@ -139,10 +129,8 @@ if(DEFINED LDSHIM_TOOLCHAIN_FLAGS)
     endif()
   endforeach()
 endif()
-# Elsewhere (a porter's own toolchain file) this warns: 32-bit PowerPC
-# compilers default to IBM's 128-bit long double, for which the platform's
-# libm already has every one of these functions, and a library built so
-# would replace them with double-precision ones.
+# Elsewhere (a porter's toolchain file), warn: 32-bit PowerPC defaults to IBM's 128-bit long
+# double, whose functions libm has; a library built so would replace them with double-precision ones.
 if(LDSHIM_ISA STREQUAL "powerpc" AND NOT LDSHIM_LONG_DOUBLE_IS_BINARY64)
   message(WARNING "ldshim: long double is not binary64 with this compiler and these flags (on 32-bit PowerPC, "
                   "IBM's 128-bit format). The library will convert to double and give double-precision "

@@ -1,18 +1,13 @@
 # SPDX-License-Identifier: MIT
-# The targets this project is built and tested for, one row each, keyed by
-# its preset's name: every fact about a target stands in its row, and
-# everything else takes it from here. CMake is the one reader of the table:
-# cmake/linux-cross.cmake builds the row that LDSHIM_TARGET names, the build
-# finds the row of what it builds (ldshim_find_target_row), and the scripts
-# read the table as JSON, `cmake -P cmake/targets.cmake` (tools/targets.py
-# writes CMakePresets.json from it, and tools/lint.sh checks that file and
-# the packages tools/install_dependencies.sh installs against it). See
-# docs/targets.md.
+# The target table: a row a target, named by its preset, with every fact about
+# it. Read by cmake/linux-cross.cmake (LDSHIM_TARGET's row), the build
+# (ldshim_find_target_row) and, as JSON (`cmake -P cmake/targets.cmake`), the
+# scripts; see docs/targets.md, "The target table and the toolchain description".
 #
-# ldshim_target(<preset> <column> <value>... ...), one call a row; the
-# first row is the host's (the default and binary64 presets, and those
-# derived from them). Two rows may share a triple; a preset name stands
-# once. The columns (each described in docs/targets.md, "The columns"):
+# ldshim_target(<preset> <column> <value>... ...), one call a row; the first
+# row is the host's (default, binary64 and the presets derived from them). Two
+# rows may share a triple; a preset name stands once. The columns
+# (docs/targets.md, "The columns"):
 #  TRIPLE PROCESSOR  the target triple; CMAKE_SYSTEM_PROCESSOR
 #  EMULATOR          qemu-user with its options; absent where nothing here
 #                    runs the target's programs
@@ -189,12 +184,8 @@ ldshim_target(i686
   ELF ELFCLASS32 ELFDATA2LSB EM_386
   PACKAGES g++-i686-linux-gnu
   NATIVE -mlong-double-80
-  # The tests' own arithmetic is SSE2's binary64, as hypotl's is in the
-  # library: x87 arithmetic would carry excess precision into their models
-  # and comparisons (a result returned in st(0) is stored as a double before
-  # it is compared). They link with gold: GNU ld 2.40 binds a program's
-  # scalblnl to the i386 libc's compatibility symbol scalblnl@GLIBC_2.1
-  # whenever the program also calls scalbln (docs/toolchain-defects.md).
+  # The tests compute in SSE2's binary64, not x87's, and link with gold, which binds scalblnl
+  # to the library (docs/targets.md, "i686: x87 and binary64 long double").
   TEST_FLAGS -msse2 -mfpmath=sse
   TEST_LINK_FLAGS -fuse-ld=gold
   IS tail_calls target_libraries_first
@@ -230,17 +221,12 @@ function(ldshim_rows_of_triple variable triple)
   set(${variable} "${found}" PARENT_SCOPE)
 endfunction()
 
-# ldshim_find_target_row(): the row of what this build builds, as
-# ldshim_target_row gives it, LDSHIM_ROW_FOUND, and LDSHIM_COMPILER_TRIPLE,
-# the target as the compiler names it (a porter's toolchain file may call
-# the processor anything, and a plain host build names no triple at all).
-# The row LDSHIM_TARGET names where it is set (every cross preset; or on the
-# command line, beside a toolchain file of one's own), which must be of the
-# compiler's triple; otherwise the row of the compiler's triple
-# (ldshim_rows_of_triple). Where several rows share the triple,
-# the first of them, and LDSHIM_ROWS_OF_TRIPLE names them all, for the
-# tests' notice (tests/programs/support.cmake): -DLDSHIM_TARGET=<preset>
-# picks another. LDSHIM_ROWS_OF_TRIPLE is empty otherwise.
+# ldshim_find_target_row(): the row of this build, as ldshim_target_row sets
+# it, LDSHIM_ROW_FOUND, and LDSHIM_COMPILER_TRIPLE, the compiler's triple (a
+# porter may call the processor anything; a host build names no triple). The
+# row LDSHIM_TARGET names, which must be of that triple; else the triple's
+# first row, with LDSHIM_ROWS_OF_TRIPLE naming all where several share it (for
+# the notice in tests/programs/support.cmake), empty otherwise.
 function(ldshim_find_target_row)
   if(CMAKE_C_COMPILER_TARGET)
     set(triple ${CMAKE_C_COMPILER_TARGET})
@@ -281,12 +267,10 @@ function(ldshim_find_target_row)
   endif()
 endfunction()
 
-# ldshim_isa(<variable> <processor>) sets the variable to the instruction set
-# that a CMAKE_SYSTEM_PROCESSOR names, as the build and the checks of the
-# built files name it (a porter's toolchain file may spell the processor
-# several ways): x86_64, i386, arm, mips, powerpc, hppa, sh or arc; any other
-# processor as it is. These are facts of the instruction set, not of a row:
-# the library's code generation depends on them.
+# ldshim_isa(<variable> <processor>): the instruction set a CMAKE_SYSTEM_PROCESSOR
+# names, however a toolchain file spells it, as the build and the checks name
+# it: x86_64, i386, arm, mips, powerpc, hppa, sh, arc, or the processor as it
+# is. Not a row's fact: the library's code generation depends on it.
 function(ldshim_isa variable processor)
   if(processor MATCHES "^(x86_64|AMD64|amd64)$")
     set(isa x86_64)
@@ -311,9 +295,8 @@ function(ldshim_isa variable processor)
 endfunction()
 
 # cmake -P cmake/targets.cmake prints the table as JSON, for the scripts:
-# {"targets": [{"preset": ..., "triple": ..., <column in lower case>: ...}]},
-# the command-line fragments (emulator, flags, clang_flags, native), the ELF facts
-# and the title as strings, the other columns as arrays of words.
+# {"targets": [{"preset": ..., <column in lower case>: ...}]}; triple, processor,
+# emulator, flags, clang_flags, native, elf and title strings, the rest arrays of words.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   set(rows "")
   foreach(name IN LISTS LDSHIM_TARGETS)

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# How tests/CMakeLists.txt registers its tests: one ldshim_test() call a
-# test, naming the conditions it is registered under.
+# How tests/CMakeLists.txt registers its tests: one ldshim_test() call a test,
+# naming its conditions (docs/testing.md, "How the tests are registered").
 #
 # ldshim_program(<variable> <name>...): find_program, the names kept for
 # the messages of the tests that need it.
@@ -59,31 +59,26 @@ endfunction()
 # ldshim_test(<name> <how> [WHEN <condition>...] [UNLESS <condition>...]
 #             [NEEDS <program variable>...] [REQUIRES <program variable>...]
 #             [PROPERTIES <property> <value>...])
-# registers the test <name> where every condition after WHEN holds and not
-# every one after UNLESS does (see ldshim_conditions_hold), and the
-# programs after NEEDS were found (otherwise it is left out, and configure
-# warns) and after REQUIRES (otherwise configure stops). <how> is one of:
-#   CHECK <check> <argument>...   a check of the built files, the command
-#                                 ldshim_<check>_check gives (checks/commands.cmake)
-#   PROGRAM <source> [<library>...]  a test program of this project: GoogleTest,
-#                                 the project's math flags, and no long double
-#                                 passed to the C++ or C library (see
-#                                 float_support.h); the library first, so that
-#                                 its names win over the platform's
+# registers <name> where every WHEN condition holds and not every UNLESS one
+# does (ldshim_conditions_hold), the NEEDS programs were found (else it is left
+# out, with a warning) and the REQUIRES ones too (else configure stops). <how>:
+#   CHECK <check> <argument>...   a check of the built files: ldshim_<check>_check
+#                                 (checks/commands.cmake)
+#   PROGRAM <source> [<library>...]  a test program: GoogleTest, the project's
+#                                 math flags, no long double passed to the C or
+#                                 C++ library (float_support.h); the libraries
+#                                 first, so their names win over the platform's
 #   COMMAND <command>...          the command as it is
-#   NESTED <script> [<NAME>=<value>...]
-#                                 nested/<script>, run by `cmake -P` with the
-#                                 arguments every nested script takes and these,
-#                                 in its arguments file (nested/common.cmake), and
-#                                 its own work directory, tests/<name> in this
-#                                 build; labelled nested, as it configures and
-#                                 builds projects of its own (the quick loop,
-#                                 tools/run_tests.sh --quick, leaves them out)
+#   NESTED <script> [<NAME>=<value>...]  `cmake -P nested/<script>` with the
+#                                 arguments every nested script takes and these
+#                                 (its arguments file: nested/common.cmake), in
+#                                 tests/<name> of this build; labelled nested (it
+#                                 builds projects of its own: the quick loop,
+#                                 tools/run_tests.sh --quick, leaves it out)
 #   SCRIPT <script> [<NAME>=<value>...]   the same, not labelled nested
-# Every test is recorded, in the global properties LDSHIM_TESTS (the names,
-# in order), LDSHIM_TEST_CONDITIONS_<name>, LDSHIM_TEST_LABELS_<name> and,
-# where it is left out, LDSHIM_TEST_LEFT_OUT_<name>, the condition that left
-# it out; configure prints and writes them (cmake/summary.cmake).
+# Every test is recorded for cmake/summary.cmake in global properties:
+# LDSHIM_TESTS (the names, in order), LDSHIM_TEST_CONDITIONS_<name>,
+# LDSHIM_TEST_LABELS_<name>, and LDSHIM_TEST_LEFT_OUT_<name>, why it is left out.
 function(ldshim_test name how)
   cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "WHEN;UNLESS;NEEDS;REQUIRES;PROPERTIES")
   set(conditions "")
@@ -148,8 +143,7 @@ function(ldshim_test name how)
   elseif(how STREQUAL "COMMAND")
     add_test(NAME ${name} COMMAND ${what})
   elseif(how MATCHES "^(NESTED|SCRIPT)$")
-    # The arguments read from the parsed list itself: a copy of it (or
-    # list(POP_FRONT)) would split a value that is a list (ENTRY_POINTS).
+    # Read from the parsed list itself: a copy (or list(POP_FRONT)) would split a list (ENTRY_POINTS).
     set(script "")
     set(content "# The arguments of the test ${name} (generated; see ${CMAKE_CURRENT_SOURCE_DIR}/nested/common.cmake).\n")
     foreach(argument IN LISTS LDSHIM_NESTED_ARGUMENTS ARG_UNPARSED_ARGUMENTS ITEMS WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/${name})

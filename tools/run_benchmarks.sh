@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the host presets and every cross target; runs the benchmark in the
-# binary64 and default presets; then, for the cross targets, prints the
-# per-member instruction table read from each library's disassembly and the
-# instructions a call of a few members adds under qemu-user (not on sh4 and
-# arc, which no emulator here runs: they have a column in the table only).
-# The targets are those of the target table (cmake/targets.cmake).
-# Extra arguments go to the benchmark (e.g. --benchmark_filter=sinl).
+# Builds the host presets and every target of cmake/targets.cmake; runs the
+# benchmark in binary64 and default (extra arguments go to it, e.g.
+# --benchmark_filter=sinl); prints the cross targets' per-member instruction
+# table from their disassembly, and what a call of a few members adds under
+# qemu-user (not on sh4 and arc, which no emulator here runs: table only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

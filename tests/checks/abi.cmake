@@ -1,35 +1,16 @@
 # SPDX-License-Identifier: MIT
-#
-# The shared library's ABI, held to the one released (abi/<key>.abi): the
-# test abi, and the extraction tools/record_abi.sh records new baselines
-# with.
-#
-# The ABI compared is the ELF interface a program links and loads against:
-# the SONAME and every defined dynamic symbol with its version, type,
-# binding and visibility, written by libabigail's abidw from a copy of the
-# library stripped of its debug information. The types in that information
-# are left out: GCC and Clang describe the same declarations differently,
-# and the members written in assembly have none; the long double each
-# member takes is the target's, which exported_symbols reads in the ELF
-# header and attributes.
-#
-# abidiff compares the stored ABI with the built one and its exit status
-# says what changed: bit 8 (ABIDIFF_ABI_INCOMPATIBLE_CHANGE) for a removed
-# symbol, a symbol whose version changed (abidiff reports the old one as
-# removed) or a changed SONAME, which fail; bit 4 (ABIDIFF_ABI_CHANGE) alone
-# for added symbols, which pass when each is in a version node the stored
-# ABI does not have (a program linked against a new symbol in an old node
-# would load against the released library and fail at its first call), and
-# are printed; bits 1 and 2 for an error.
+# The shared library's ABI held to the released one (abi/<key>.abi), for the
+# test abi and tools/record_abi.sh: the SONAME and each defined dynamic symbol
+# with its version, type, binding and visibility, abidw's reading of the
+# library without debug information (docs/packaging.md, "The released ABI").
 #
 # cmake -DLIBRARY=<libldshim.so> -DSTRIP=<strip> -DABIDW=<abidw> -DABIDIFF=<abidiff>
 #       -DKEY=<key, empty where the target has no row> -DSTORED_DIR=<source>/abi
 #       -DWORK_DIR=<dir> [-DEXTRACT_ONLY=ON] -P abi.cmake
-# writes WORK_DIR/<key>.abi, the built library's ABI; without EXTRACT_ONLY
-# compares it with STORED_DIR/<key>.abi. Without a key (a porter's own
-# target, which has no row) it prints "no stored ABI", which the test takes
-# as a skip; a row whose baseline is not stored fails, naming the script
-# that records it.
+# writes WORK_DIR/<key>.abi; without EXTRACT_ONLY compares it with
+# STORED_DIR/<key>.abi. Without a key (no row) it prints "no stored ABI", which
+# the test takes as a skip; a row with no stored baseline fails, naming
+# tools/record_abi.sh.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT KEY)
@@ -60,6 +41,8 @@ if(status EQUAL 0)
   return()
 endif()
 message("abidiff abi/${KEY}.abi ${current}:\n${report}")
+# abidiff's exit status: bits 1 and 2 an error; 8 (ABIDIFF_ABI_INCOMPATIBLE_CHANGE) a symbol removed
+# or moved to another version (the old one reads as removed) or a changed SONAME; 4 alone additions.
 math(EXPR errors "${status} & 3")
 math(EXPR incompatible "${status} & 8")
 if(NOT errors EQUAL 0)
@@ -70,7 +53,8 @@ if(NOT incompatible EQUAL 0)
                       "or the SONAME changed (abidiff's exit status ${status})")
 endif()
 
-# Only additions: each must be in a version node the release does not have.
+# Only additions: each in a version node the release lacks (a program linked
+# against a name added to an old node would fail at its first call on the release).
 file(STRINGS ${stored} stored_lines REGEX "version='")
 set(stored_versions "")
 foreach(line IN LISTS stored_lines)

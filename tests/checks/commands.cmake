@@ -1,28 +1,21 @@
 # SPDX-License-Identifier: MIT
-# The command lines of the checks that read the built files, for
-# tests/CMakeLists.txt, which registers them as the tests exported_symbols,
-# tail_branches, call_targets and sh4_conditional_branches (each test named
-# as its script), and for packager_builds.cmake, which runs them on each
-# library it builds. Both set these first:
+# The command lines of the checks of the built files, for tests/CMakeLists.txt
+# (the tests exported_symbols, tail_branches, call_targets and
+# sh4_conditional_branches, each named as its script) and packager_builds.cmake
+# (on each library it builds). Both set first:
 #   LDSHIM_PYTHON         a Python 3 that can import elftools
 #   LDSHIM_CHECK_READELF  the target's readelf (the PowerPC attribute, the
 #                         archive's COMDAT groups, the PA-RISC unwind entries)
 #   LDSHIM_CHECK_NM       the target's nm (the static archive)
 #   LDSHIM_CHECK_OBJDUMP  the target's objdump (the disassembly)
-#   LDSHIM_CHECK_BUILD    the build directory of the library checked, whose
-#                         ldshim_build.json says what it built (see
-#                         entry_points.py)
-#
-# ldshim_exported_symbols_check(<variable> <shared library> <static archive> <SONAME>
-#                      <expected ELF header> [--sanitized])
-#   the test exported_symbols, exported_symbols.py; the expected header as in the
-#   target table in cmake/targets.cmake, or empty.
-# ldshim_tail_branches_check(<variable> <shared library>)
-#   the test tail_branches, tail_branches.py.
-# ldshim_call_targets_check(<variable> <shared library> [--sanitized])
-#   the test call_targets, call_targets.py.
-# ldshim_sh4_conditional_branches_check(<variable> <shared library>)
-#   the test sh4_conditional_branches, sh4_conditional_branches.py.
+#   LDSHIM_CHECK_BUILD    the checked library's build directory, whose
+#                         ldshim_build.json says what it built (entry_points.py)
+# Each sets <variable> to the command of the script its name gives:
+#   ldshim_exported_symbols_check(<variable> <shared library> <static archive> <SONAME>
+#                      <expected ELF header: the target table's form, or empty> [--sanitized])
+#   ldshim_tail_branches_check(<variable> <shared library>)
+#   ldshim_call_targets_check(<variable> <shared library> [--sanitized])
+#   ldshim_sh4_conditional_branches_check(<variable> <shared library>)
 
 # The argument that tells a check which build it reads.
 macro(ldshim_entry_point_arguments)

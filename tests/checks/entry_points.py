@@ -19,12 +19,10 @@ FACTS_FILE = "ldshim_build.json"
 VERSION_1 = "LDSHIM_1"
 VERSION_C99 = "LDSHIM_C99_1"
 
-# What each member the library computes itself (LDSHIM_COMPUTED in the list,
-# which says only that it forwards to nothing) calls by name: hypotl the
-# library's own fabsl and sqrtl (through their exported names); fabsl, the
-# sign bit cleared inline, nothing. Checked against the list: a computed
-# member without a row here, or a row for a member the list does not compute,
-# stops every check, naming it.
+# What each computed member (LDSHIM_COMPUTED in the list: it forwards to nothing)
+# calls by name: hypotl the library's fabsl and sqrtl (their exported names);
+# fabsl (the sign bit cleared inline) nothing. A member this and the list
+# disagree on stops every check, naming it.
 COMPUTED_CALLS = {"fabsl": set(), "hypotl": {"fabsl", "sqrtl"}}
 
 
@@ -86,10 +84,8 @@ def read(build):
         # What each member's code calls by name: a forwarding member its
         # platform function, a computed one what COMPUTED_CALLS says.
         CALLS={name: {platform[name]} for name in forwarding} | computed_calls(path, names, platform),
-        # The forwarding members that can be one tail call of their platform
-        # function: all but those given a long double to store through (modfl),
-        # which hand the platform function a double of their own and store it
-        # after the call.
+        # The forwarding members that can be one tail call of their platform function: all but those
+        # given a long double * (modfl), which pass a double of their own and store it after the call.
         TAIL_CALLS=[name for name in forwarding if "long double *" not in parameters[name]],
         # The symbol version of each entry point.
         VERSION={e["name"]: e["version"] for e in entries},

@@ -173,15 +173,8 @@ def check_shared(elf, path, sanitized, errors, facts):
     return soname
 
 
-# Tables that a platform's linker places outside GNU_RELRO whatever it is
-# told, by ISA (elf_file.ISAS); the check reports them instead of failing. BIND_NOW
-# still fills them completely at load time. The MIPS linker places the GOT,
-# addressed from $gp, after the RELRO segment. The PA-RISC linker's script
-# puts .data, then .plt (the function descriptors the loader fills) and .got
-# after the end of RELRO, in one writable and executable segment, and the
-# SuperH linker's puts .got there; no option of either moves them
-# (-z separate-code and the page-size options change nothing), and Debian's
-# own libm for each is laid out the same way.
+# Tables a platform's linker keeps outside GNU_RELRO whatever it is told, by ISA
+# (elf_file.ISAS): reported, not failed (docs/toolchain-defects.md).
 WRITABLE_BY_LINKER = {"mips": {".got"}, "hppa": {".plt", ".got"}, "sh": {".got"}}
 
 

@@ -4,23 +4,19 @@
 
   sh4_conditional_branches.py --objdump OBJDUMP LIBRARY
 
-Debian 12's sh4 GCC 12.2 miscompiles conditional branches at -O1 and
-above: its sh_treg_combine2 pass can delete the tst (or cmp) before a bt or
-bf, which then branches on whatever T an earlier instruction left. This
-check reads every function the built library defines (listing.Library:
-its extent from the symbol table, its code from objdump, without the
-constant pools) and fails if a bt, bf, bt/s or bf/s has no instruction that
-sets T before it in its straight-line code: scanning back from the branch,
-over earlier branches that fall through to it, to the function's start or
-to the nearest address some branch of the function jumps to, whichever
-comes first. A call on the way ends the scan too (T does not survive a
-call). Where the scan stops at such a join without a setter, the branch
-still passes if nothing falls through into the join and every branch to it
-is delayed (bt/s, bf/s, bra) with a T setter in its delay slot, which runs
-just before the join. This is stricter than "T is set on every path": the
-setter must be on the branch's own path since the last join, where GCC
-puts it, so a branch left testing a T set before a join (the stale T the
-miscompile leaves) is found, and a setter before a join does not count.
+Debian 12's sh4 GCC 12.2 can delete the tst (or cmp) before a bt or bf at -O1
+and above, which then branches on whatever T an earlier instruction left
+(docs/toolchain-defects.md). This check reads every function the library
+defines (listing.Library, without the constant pools) and fails a bt, bf, bt/s
+or bf/s with no T setter before it in its straight-line code: scanning back,
+over earlier branches that fall through to it, to the function's start or the
+nearest address a branch of the function jumps to, whichever comes first; a
+call ends the scan too (T does not survive it). A scan stopped at such a join
+without a setter still passes if nothing falls through into the join and every
+branch to it is delayed (bt/s, bf/s, bra) with a T setter in its delay slot.
+Stricter than "T is set on every path": the setter must be on the branch's own
+path since the last join, where GCC puts it, so a stale T set before a join is
+found.
 """
 import argparse
 import re

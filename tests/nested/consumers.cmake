@@ -1,15 +1,11 @@
 # SPDX-License-Identifier: MIT
-# Builds and runs the example consumer (examples/consumer) the ways a user
-# would use the library:
-#   MODE=installed   against an install in a fresh prefix: through the CMake
-#                    package (shared and static) and from the README's plain
-#                    compiler lines through pkg-config (shared and static),
-#                    with no flags of their own, so the long-double format
-#                    must come from the package;
-#   MODE=subproject  with the source vendored into a parent project, through
-#                    add_subdirectory and through FetchContent; only the
-#                    library may be built.
-#
+# Builds and runs examples/consumer as a user would (docs/testing.md, "The tests"):
+#   MODE=installed   against an install in a fresh prefix, through the CMake
+#                    package and the README's pkg-config lines (shared and
+#                    static each), with no flags of their own: the long-double
+#                    format must come from the package;
+#   MODE=subproject  vendored by a parent project, through add_subdirectory and
+#                    FetchContent; only the library may be built.
 # Its own argument, beside the target's (see target_script.cmake): MODE.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
@@ -45,11 +41,9 @@ if(MODE STREQUAL "installed")
     run_on_target(ignored ${build}/consumer ${libdir})
   endforeach()
 
-  # The README's pkg-config command lines, run as they stand but for the
-  # compiler, pkg-config's path and the file names: the shared library and the static archive.
-  # The host compiler is given --as-needed, as distributions' compilers (and
-  # Debian's cross compilers) pass it, which drops a library named before the
-  # objects that use it.
+  # The README's two pkg-config lines (shared, static) as they stand but for the compiler,
+  # pkg-config's path and file names; on the host with --as-needed, as distributions' (and Debian's
+  # cross) compilers pass it: it drops a library named before the objects that use it.
   set(compiler_line ${target_c_compiler})
   if(NOT TOOLCHAIN_FILE)
     list(APPEND compiler_line -Wl,--as-needed)
@@ -68,10 +62,9 @@ if(MODE STREQUAL "installed")
       set(static TRUE)
       set(program ${WORK_DIR}/consumer-pkg-config-static)
     endif()
-    # Each $(pkg-config ...) replaced by its output, word by word as sh
-    # splits it, and the line run without a shell. ldshim.pc writes the
-    # prefix as it is, so a space in it (a build directory's) would split a
-    # path as sh splits it: the prefix is held whole.
+    # Each $(pkg-config ...) replaced by its output, split as sh splits it, the
+    # line run without a shell; the prefix held whole (ldshim.pc writes it as it
+    # is, and a build directory's may hold a space).
     string(REGEX MATCHALL "\\$\\(pkg-config [^)]*\\)" substitutions "${command}")
     set(index 0)
     foreach(substitution IN LISTS substitutions)

@@ -1,16 +1,12 @@
 # SPDX-License-Identifier: MIT
-# How a program built for the target is run with settings in its
-# environment, for tests/CMakeLists.txt (the emulator its test programs run
-# under) and the nested scripts (run_on_target in target_script.cmake): the
-# one place that knows how an emulator is given them.
+# How a target program is run with settings in its environment, for the test
+# programs' emulator (tests/CMakeLists.txt) and run_on_target
+# (target_script.cmake): the one place that knows how an emulator takes them.
 #
-# ldshim_target_command(<variable> <emulator> [<NAME=value>...]) sets the
-# variable to the command that a program's path and arguments follow: with
-# qemu-user, the emulator with each setting given by -E (the target
-# program's environment); with another emulator, or none (a host build),
-# the emulator run by `cmake -E env` with the settings in its environment,
-# which an emulator that is not qemu-user must pass on itself. <emulator>
-# is a list (the program and its options), or empty.
+# ldshim_target_command(<variable> <emulator> [<NAME=value>...]): the command a
+# program's path and arguments follow. <emulator> is a list (program and
+# options) or empty. qemu-user gets each setting as -E; another emulator, or none
+# (a host build), runs under `cmake -E env` (such an emulator must pass them on).
 function(ldshim_target_command variable emulator)
   set(program "")
   if(emulator)

@@ -1,19 +1,10 @@
 # SPDX-License-Identifier: MIT
-# The library built as a package build builds it (Buildroot's, say): a plain
-# configure with the tests off by CTest's BUILD_TESTING=OFF, as packagers turn them
-# off, a build and an install into a staging root.
-# It must compile the library's source and nothing else (no tool, benchmark
-# or test, which need more of the target's C and C++ libraries), ask the
-# compiler for no language standard later than C++11, and install only the
-# libraries, the files that describe them and the license.
-# The C++ library's headers are out of reach (-nostdinc++ after this build's
-# own C++ flags, CXX_FLAGS), as with a porter's first-stage compiler that
-# has none for the target: the source and configure's probes need none.
-# The shared library is linked by the C driver, with no C++ library on its
-# line: an unusable libstdc++ and libsupc++ come first on the library path
-# of that link (-L, in CMAKE_SHARED_LINKER_FLAGS, which CMake's own checks,
-# linking programs, do not take; GCC's -B would put them there too, Clang's
-# does not), where the C++ driver's -lstdc++ would find them.
+# The library built as a package build builds it (Buildroot's, say): tests off
+# by BUILD_TESTING=OFF, built, installed into a staging root. Only the library's
+# source may be compiled, with no -std later than C++11, and only the libraries,
+# their descriptions and the license installed. The C++ library is out of reach,
+# as for a porter's first-stage compiler: its headers (-nostdinc++ after
+# CXX_FLAGS) and, for the shared library's C-driver link, its libraries.
 #
 # Its own argument, beside the target's (see target_script.cmake): CXX_FLAGS.
 cmake_minimum_required(VERSION 3.25)
@@ -24,6 +15,9 @@ set(staging ${WORK_DIR}/staging)
 file(REMOVE_RECURSE ${WORK_DIR})
 
 string(STRIP "${CXX_FLAGS} -nostdinc++" cxx_flags)
+# An unusable libstdc++ and libsupc++ first where the C++ driver's -lstdc++ would
+# look: -L in CMAKE_SHARED_LINKER_FLAGS, which CMake's checks (linking programs)
+# do not take; GCC's -B would reach that link too, Clang's would not.
 set(no_cxx_library ${WORK_DIR}/no-cxx-library)
 foreach(file libstdc++.so libstdc++.a libsupc++.so libsupc++.a)
   file(WRITE ${no_cxx_library}/${file} "not a library: the shared library links without the C++ library\n")

@@ -1,11 +1,9 @@
 # SPDX-License-Identifier: MIT
-# A caller built with link-time optimisation binds every member to the
-# library. It links as ldshim.pc tells it (its Libs, with libdir this
-# build's directory), with GNU ld: each entry point the caller refers to
-# must be name@LDSHIM_1 (or @LDSHIM_C99_1) in its dynamic symbols, and the
-# program must load the library. It then links the caller with a bare
-# `-lldshim -lm` too, and only reports the names GNU ld binds elsewhere
-# there (see docs/toolchain-defects.md).
+# A caller built with -flto, linked with GNU ld as ldshim.pc's Libs say (libdir
+# this build's): each entry point it refers to must be name@LDSHIM_1 (or
+# @LDSHIM_C99_1) in its dynamic symbols, and it must load the library. Linked
+# with a bare `-lldshim -lm` too, it only reports what GNU ld binds elsewhere
+# (docs/toolchain-defects.md).
 #
 # Its own arguments, beside the target's (see target_script.cmake):
 # CALLER=<C source referring to every entry point>, ENTRY_POINTS=<names>,

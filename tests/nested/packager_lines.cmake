@@ -1,11 +1,9 @@
 # SPDX-License-Identifier: MIT
-# The library configured with the configure lines of Buildroot's and Yocto's
-# CMake packages as they stand (with this build's toolchain), for a shared
-# system and a static-only one (-DBUILD_SHARED_LIBS=OFF), built, installed
-# into a staging root with DESTDIR, and used from there: the example
-# consumer through the CMake package and through pkg-config in the staging
-# root as a sysroot. A static-only build installs the archive alone, and
-# ldshim::ldshim is then the archive.
+# The library configured with Buildroot's and Yocto's CMake lines as they stand
+# (with this build's toolchain), shared and static-only (-DBUILD_SHARED_LIBS=OFF:
+# the archive alone, and ldshim::ldshim the archive), installed with DESTDIR,
+# and the example consumer built from the staging root through the CMake package
+# and through pkg-config with that root as its sysroot.
 #
 # Its own arguments, beside the target's (see target_script.cmake): C_FLAGS, CXX_FLAGS.
 cmake_minimum_required(VERSION 3.25)

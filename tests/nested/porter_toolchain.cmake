@@ -1,22 +1,18 @@
 # SPDX-License-Identifier: MIT
-# Builds the library the way a porter's own configure line does: a bare
-# toolchain file from tests/toolchains/ and no build type, for TRIPLE, one of
-# the targets of cmake/targets.cmake. Each build is told the ELF header
-# its library must have (LDSHIM_EXPECTED_ELF, from that target's row), so
-# that its own exported_symbols checks it too.
+# The library built as a porter's configure line builds it: a bare toolchain
+# file from tests/toolchains/, no build type, for TRIPLE (a row of
+# cmake/targets.cmake), told only the ELF header to expect (LDSHIM_EXPECTED_ELF,
+# from the row), so that its own exported_symbols checks it.
 #
-# The toolchain file names no emulator (armhf with GCC, ppc32 with Clang). The build must succeed with the test programs left out
-# and only the checks of the built files registered, and give the same
-# library as the presets: exported_symbols and tail_branches pass
-# on it, so an unoptimised default build would fail here, as would a debug
-# build that left a member unoptimised, or flags the library must ask for
-# itself and did not. With the target's emulator on the command line, the
-# test programs are registered too.
+# With no emulator (armhf with GCC, ppc32 with Clang): the test programs left
+# out, only the checks of the built files registered, and those pass, so an
+# unoptimised default build, a debug build's unoptimised member, or a flag the
+# library failed to ask for itself, fails here. With the row's emulator on the
+# command line, the test programs are registered too.
 #
-# With REGISTERED_IN=<build directory> instead, that build (the mips preset,
-# from tests/toolchains/mips-gcc-qemu.cmake, which names its own emulator, as
-# a porter's may) must have registered the test programs and the tests that
-# build the library again; its preset runs every one of them.
+# With REGISTERED_IN=<build directory> instead: that build (the mips preset,
+# whose toolchain file names its emulator) must have registered the test
+# programs and the tests that build the library again; its preset runs them all.
 #
 # Its own arguments, beside SOURCE_DIR, WORK_DIR and GENERATOR (see
 # common.cmake): TOOLCHAIN=toolchains/armhf-gcc.cmake, TRIPLE=arm-linux-gnueabihf
@@ -108,11 +104,9 @@ if(NOT "platform_test" IN_LIST registered OR NOT "differential_check" IN_LIST re
   message(FATAL_ERROR "with an emulator, the tests are not registered (registered: ${registered})")
 endif()
 
-# A bare 32-bit PowerPC toolchain file without -mlong-double-64 builds for
-# the compiler's default, IBM's 128-bit long double: configure must say what
-# that gives and how to get binary64, and exported_symbols, told the
-# float ABI the target row expects, must refuse the result (with GCC, in the
-# run that asks for it).
+# A bare ppc32 toolchain file without -mlong-double-64 builds for IBM's 128-bit
+# long double: configure must say what that gives and how to get binary64, and
+# exported_symbols, told the row's float ABI, must refuse it (GCC, when asked).
 if(NOT PPC32_DEFAULT_LONG_DOUBLE)
   return()
 endif()

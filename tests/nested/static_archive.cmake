@@ -1,13 +1,10 @@
 # SPDX-License-Identifier: MIT
-# The static archive linked as a C library's archive is: one member per entry
-# point, so that
-#  - a program takes only the members it calls, and each brings only its own
-#    platform function (the program imports no other);
-#  - beside another archive that defines some of the same names, each name
-#    comes from the first archive on the link line that defines it, in either
-#    order, with no duplicate definition.
-# The programs are in static_archive/, linked with the C driver and run for
-# the target.
+# The archive linked as a C library's is, one member per entry point: a program
+# takes only the members it calls, each bringing only its own platform function
+# (the program imports no other); beside another archive defining some of the
+# names, each comes from the first archive on the line, in either order, with no
+# duplicate definition. The programs (static_archive/), linked by the C driver,
+# run for the target.
 #
 # Its own arguments, beside the target's (see target_script.cmake):
 # ARCHIVE=<libldshim.a>, C_FLAGS.

@@ -1,9 +1,7 @@
 # SPDX-License-Identifier: MIT
-# A porter's own toolchain file for Clang, as plain as they come: Clang for
-# the triple (its driver finds Debian's cross GCC installation and the
-# target's C library under /usr/<triple>), the processor and the long-double
-# format, no emulator, no binutils and none of this project's other flags
-# (the library asks for the secure PLT and long calls itself).
+# A porter's plain toolchain file for Clang: Clang for the triple (it finds
+# Debian's cross GCC and /usr/<triple>), processor and long double; no emulator,
+# binutils or other flags (the library asks for the secure PLT and long calls).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR powerpc)
 set(CMAKE_C_COMPILER clang)
