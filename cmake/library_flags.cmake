@@ -7,12 +7,10 @@
 #   ldshim_configure_library(<target>), for both libraries;
 #   ldshim_configure_shared_link(<target> <version script>), for the shared one.
 
-# For everything that calls or defines math functions. First the fast-math
-# family cancelled, whatever the packager's flags (which come earlier): the
-# negations are each compiler's defaults, so a plain build's code is unchanged.
-# GCC traps by default and Clang does not; Clang's
-# -fno-unsafe-math-optimizations would turn trapping on, so it is not in its
-# list. -Ofast needs nothing: the library's -O2 comes after it.
+# For everything that calls or defines math functions: first the fast-math
+# family cancelled by each compiler's defaults, after the packager's flags.
+# GCC traps by default, Clang does not: its -fno-unsafe-math-optimizations
+# would turn trapping on, so its list lacks it.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(LDSHIM_NO_FAST_MATH_FLAGS -fno-fast-math -fno-associative-math -fno-reciprocal-math -fno-finite-math-only
       -fhonor-infinities -fhonor-nans -fsigned-zeros -fno-approx-func)
@@ -71,13 +69,10 @@ endfunction()
 
 function(ldshim_configure_shared_link target version_script)
   # Linked by the C driver, which names no C++ library (a porter's first-stage
-  # compiler may have none): only libm and libc. Each flag's reason is in
-  # docs/packaging.md: the C driver, --as-needed, -z defs, -z text,
-  # -static-libgcc and the version script in "The library's own flags"; full
-  # RELRO in docs/behaviour.md, "Binding and full RELRO"; -Bno-symbolic and
-  # -fno-fast-math ... -O2 (no crtfastmath.o, even from CMAKE_C_FLAGS, which
-  # CMake passes to the link) in "The flags that matter".
-  # What a packager's flag could undo is given as link libraries, which end the
+  # compiler may have none). Each flag's reason: docs/packaging.md, "The
+  # library's own flags" and "The flags that matter" (full RELRO:
+  # docs/behaviour.md, "Binding and full RELRO").
+  # What a packager's flag could undo goes in as link libraries, which end the
   # line under every generator ("The library's link options come last"); the
   # version script's path stays a link option, which CMake quotes.
   set_target_properties(${target} PROPERTIES LINKER_LANGUAGE C)
