@@ -1,17 +1,18 @@
 # SPDX-License-Identifier: MIT
-# The entry points and the files generated from them. Reads the lists
-# (cmake/entry_points.def, and cmake/c99_entry_points.def with
-# LDSHIM_C99_FUNCTIONS), LDSHIM_LONG_DOUBLE_IS_BINARY64 and the probe
-# functions (cmake/probes.cmake), LDSHIM_ROW_PRESET and LDSHIM_ISA. Defines
-# ldshim_write_file, ldshim_check_members, ldshim_find_undeclared_names and
-# the variables below; writes the version script (LDSHIM_VERSION_SCRIPT),
-# ldshim_build.json and the archive's member sources (LDSHIM_MEMBER_SOURCES);
-# and checks that the platform's libm links every function they
-# forward to (ldshim_check_platform_functions).
+# The entry points and the files generated from them.
+# Reads: cmake/entry_points.def (and c99_entry_points.def with
+#   LDSHIM_C99_FUNCTIONS), LDSHIM_LONG_DOUBLE_IS_BINARY64, LDSHIM_ROW_PRESET,
+#   LDSHIM_ISA, the probe functions (cmake/probes.cmake).
+# Defines: ldshim_write_file, ldshim_check_members,
+#   ldshim_find_undeclared_names and the variables below.
+# Writes: the version script (LDSHIM_VERSION_SCRIPT), ldshim_build.json, the
+#   archive's member sources (LDSHIM_MEMBER_SOURCES).
+# Checks: the platform's libm links every function forwarded to
+#   (ldshim_check_platform_functions).
 
-# ldshim_write_file(<file> <content>) writes the file where its content
-# changes, so that an unchanged one keeps its time (and a member its object);
-# file(CONFIGURE) does so from CMake 3.18.
+# ldshim_write_file(<file> <content>): writes only a changed content, so an
+# unchanged file keeps its time (and a member its object), as file(CONFIGURE)
+# does from CMake 3.18.
 function(ldshim_write_file file content)
   set(old "")
   if(EXISTS ${file})
@@ -23,14 +24,13 @@ function(ldshim_write_file file content)
 endfunction()
 
 set(LDSHIM_ENTRY_POINT_LISTS cmake/entry_points.def cmake/c99_entry_points.def)
-# The entry points, from the lists: LDSHIM_ENTRY_POINTS, each one's
-# LDSHIM_RESULT_<name>, LDSHIM_PARAMETERS_<name> and LDSHIM_PLATFORM_<name>
-# (the platform function a forwarding member calls; see c99_entry_points.def
-# for nexttowardl's), and LDSHIM_DECLARATION_<name>, its C declaration without
-# the semicolon (the name parenthesised, so that a function-like macro of
-# that name does not expand it). LDSHIM_C99_ENTRY_POINTS: those of the
-# second list. Without LDSHIM_C99_FUNCTIONS, those are LDSHIM_UNBUILT_NAMES
-# instead, for the generated declarations (cmake/declarations.cmake).
+# From the lists: LDSHIM_ENTRY_POINTS; per name LDSHIM_RESULT_<name>,
+#   LDSHIM_PARAMETERS_<name>, LDSHIM_PLATFORM_<name> (the function a forwarding
+#   member calls; nexttowardl's: c99_entry_points.def) and
+#   LDSHIM_DECLARATION_<name> (no semicolon; the name parenthesised, so a
+#   function-like macro does not expand it).
+# LDSHIM_C99_ENTRY_POINTS: the second list's; without LDSHIM_C99_FUNCTIONS
+#   they are LDSHIM_UNBUILT_NAMES instead, for cmake/declarations.cmake.
 set(LDSHIM_ENTRY_POINTS "")
 set(LDSHIM_C99_ENTRY_POINTS "")
 set(LDSHIM_UNBUILT_NAMES "")
@@ -67,8 +67,7 @@ if(LDSHIM_C99_FUNCTIONS)
   add_compile_definitions(LDSHIM_NEXTTOWARDL_PLATFORM=${LDSHIM_PLATFORM_nexttowardl})
 endif()
 
-# The version script, naming every entry point: the 23 in LDSHIM_1, the rest
-# of C99's in LDSHIM_C99_1.
+# The version script: the 23 in LDSHIM_1, the rest of C99's in LDSHIM_C99_1.
 set(LDSHIM_1_NAMES ${LDSHIM_ENTRY_POINTS})
 if(LDSHIM_C99_ENTRY_POINTS)  # REMOVE_ITEM of nothing is an error before CMake 3.20
   list(REMOVE_ITEM LDSHIM_1_NAMES ${LDSHIM_C99_ENTRY_POINTS})
@@ -82,9 +81,8 @@ endif()
 set(LDSHIM_VERSION_SCRIPT ${PROJECT_BINARY_DIR}/ldshim.map)
 configure_file(cmake/ldshim.map.in ${LDSHIM_VERSION_SCRIPT} @ONLY)
 
-# What this build builds, for the checks of the built files and the tools
-# that read a build directory (tests/checks/entry_points.py):
-# build/<preset>/ldshim_build.json.
+# build/<preset>/ldshim_build.json: what this build builds, for the checks and
+# tools that read a build directory (tests/checks/entry_points.py).
 function(ldshim_write_build_facts file)
   set(entries "")
   foreach(name IN LISTS LDSHIM_ENTRY_POINTS)
@@ -115,8 +113,8 @@ ${entries}
 endfunction()
 ldshim_write_build_facts(${PROJECT_BINARY_DIR}/ldshim_build.json)
 
-# The static archive's members, one per entry point, as a C library's
-# archive has: each the library's source with only that entry point defined.
+# The archive's members, one per entry point as in a C library's archive:
+# each the library's source with only that entry point defined.
 set(LDSHIM_MEMBER_SOURCES "")
 foreach(name IN LISTS LDSHIM_ENTRY_POINTS)
   set(member ${PROJECT_BINARY_DIR}/archive_members/${name}.cpp)
@@ -127,9 +125,9 @@ foreach(name IN LISTS LDSHIM_ENTRY_POINTS)
 ")
   list(APPEND LDSHIM_MEMBER_SOURCES ${member})
 endforeach()
-# ldshim_check_members(<archive target>): as the archive is made, each member
-# is checked to define its entry point (cmake/check_members.cmake), so that
-# a listed name the source does not define fails the build, naming it.
+# ldshim_check_members(<archive target>): as the archive is made, a member
+# that does not define its entry point fails the build, naming it
+# (cmake/check_members.cmake).
 function(ldshim_check_members target)
   list(JOIN LDSHIM_ENTRY_POINTS "," names)
   add_custom_command(TARGET ${target} POST_BUILD
@@ -138,12 +136,11 @@ function(ldshim_check_members target)
                      VERBATIM)
 endfunction()
 
-# Every platform function the library forwards to (the 21, and C99's with
-# the option) must link from the platform's math library: configure names
-# each one that does not, rather than leave a link error to -z defs or to
-# the archive's users. Declared as the link sees them, without <math.h>: only
-# the names matter. One name may serve two members (nextafter, for
-# nextafterl and, on binary64, nexttowardl): named once.
+# Each platform function forwarded to (the 21, and C99's with the option)
+# must link from the platform's libm: configure names each one that does not,
+# rather than leave a link error to -z defs or the archive's users. Declared
+# without <math.h> (only the names matter); one serving two members
+# (nextafter: nextafterl and, on binary64, nexttowardl) is named once.
 function(ldshim_check_platform_functions)
   set(LDSHIM_PLATFORM_FUNCTIONS "")
   foreach(name IN LISTS LDSHIM_ENTRY_POINTS)
@@ -181,10 +178,9 @@ function(ldshim_check_platform_functions)
 endfunction()
 ldshim_check_platform_functions()
 
-# A name counts as declared when it denotes a function: a platform that gives
-# it as a function-like macro and declares the function too needs nothing
-# (the name not followed by "(" is not expanded), one that gives the macro
-# alone gets a declaration, written so that the macro cannot expand it.
+# A name is declared when it denotes a function: a function-like macro beside
+# a declaration needs nothing (the name without "(" is not expanded); a macro
+# alone gets a declaration the macro cannot expand.
 function(ldshim_find_undeclared_names output)
   ldshim_compiles(has_math_h C "#include <math.h>\nint ldshim_probe;")
   if(NOT has_math_h)

@@ -1,14 +1,14 @@
 # SPDX-License-Identifier: MIT
-# The installation and the package files: the libraries, the generated
-# declarations, a CMake package (ldshim::ldshim; cmake/ldshimConfig.cmake.in),
-# ldshim.pc and ldshim-direct-calls.pc, and the license. Reads
-# LDSHIM_LIBRARY_TARGETS, LDSHIM_BUILD_SHARED, LDSHIM_C99_FUNCTIONS,
-# LDSHIM_UNDECLARED_NAMES, LDSHIM_DECLARATIONS_DIR, LDSHIM_PC_INCLUDE_FLAG,
-# LDSHIM_PC_CFLAGS and GNUInstallDirs' directories.
+# The installation: the libraries, the generated declarations, the CMake
+# package (ldshim::ldshim; cmake/ldshimConfig.cmake.in), ldshim.pc,
+# ldshim-direct-calls.pc and the license.
+# Reads: LDSHIM_LIBRARY_TARGETS, LDSHIM_BUILD_SHARED, LDSHIM_C99_FUNCTIONS,
+#   LDSHIM_UNDECLARED_NAMES, LDSHIM_DECLARATIONS_DIR, LDSHIM_PC_INCLUDE_FLAG,
+#   LDSHIM_PC_CFLAGS, GNUInstallDirs' directories.
 
-# What ldshim.pc (its variable c99_functions) and the CMake package (its
-# ldshim_C99_FUNCTIONS) say of the option, where it is on: a library built
-# without it installs the same files as one built before the option existed.
+# The option, stated in ldshim.pc (c99_functions) and the CMake package
+# (ldshim_C99_FUNCTIONS) only where it is on, so a build without it installs
+# the same files as before the option existed.
 set(LDSHIM_PC_C99_FUNCTIONS "")
 set(LDSHIM_CONFIG_C99_FUNCTIONS "")
 if(LDSHIM_C99_FUNCTIONS)
@@ -16,14 +16,11 @@ if(LDSHIM_C99_FUNCTIONS)
   set(LDSHIM_CONFIG_C99_FUNCTIONS "\n# The library also exports the rest of C99's long-double functions.\nset(ldshim_C99_FUNCTIONS ON)")
 endif()
 
-# ldshim.pc is conventional (prefix, libdir and includedir, the flags built
-# from them), as pkg-config's sysroot rule needs: it puts PKG_CONFIG_SYSROOT_DIR
-# before every -I and -L that begins with "/". The prefix is the one installed
-# to (cmake --install --prefix), so the installed file is written then
-# (cmake/pc_file.cmake, which also says which prefixes it can carry), before
-# anything else is installed; the build tree's, with the configured prefix,
-# is for this project's tests. The template is configured here once, leaving
-# the paths and their quoting for then.
+# ldshim.pc is conventional, as the sysroot rule needs (docs/packaging.md,
+# "pkg-config in a sysroot"). Its prefix is the one installed to, so the
+# installed file is written then, before anything else (cmake/pc_file.cmake);
+# the build tree's, with the configured prefix, is for the tests. The template
+# is configured here once, leaving the paths and their quoting for then.
 include(cmake/pc_file.cmake)
 set(LDSHIM_PC_CFLAGS_WITH_PATHS "")
 if(LDSHIM_PC_INCLUDE_FLAG)

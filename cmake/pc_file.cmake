@@ -1,16 +1,10 @@
 # SPDX-License-Identifier: MIT
 # ldshim.pc for an install prefix, at configure time (the build tree's, for
 # the tests) and at install time (the prefix installed to), from the
-# template that install.cmake configures once (build/ldshim.pc.in).
-#
-# pkg-config reads a path in a .pc file as it stands but for "#", which
-# starts a comment (written "\#"), and "${", a variable; and it splits the
-# flags at whitespace, so the -L and -I flags are quoted where a path holds
-# more than [A-Za-z0-9/._+,:=@%^~-]. What it cannot read back stops
-# configure or the install, naming it: a double quote or a backslash (read
-# as quoting within the flags), a control character, "${" and "$$" (pkgconf
-# has no escape for either, and freedesktop's pkg-config reads "$$" as "$"),
-# or whitespace at the end (pkg-config trims a value).
+# template install.cmake configures once (build/ldshim.pc.in).
+# "#" is escaped, paths with more than [A-Za-z0-9/._+,:=@%^~-] quoted, and
+# what pkg-config cannot read back refused, naming it (docs/packaging.md,
+# "pkg-config in a sysroot").
 
 # ldshim_pc_values(<prefix> <libdir> <includedir>): sets LDSHIM_PC_PREFIX,
 # LDSHIM_PC_LIBDIR, LDSHIM_PC_INCLUDEDIR and LDSHIM_PC_QUOTE (a double quote
@@ -60,9 +54,9 @@ function(ldshim_pc_values prefix libdir includedir)
 endfunction()
 
 # ldshim_install_pc(<template> <prefix> <libdir> <includedir>), run by the
-# install: writes ldshim.pc into <libdir>/pkgconfig under the prefix (and
-# DESTDIR), through a file of its own in the build tree, so that installs
-# from one build tree at the same time each write their own prefix.
+# install: writes <libdir>/pkgconfig/ldshim.pc under the prefix (and DESTDIR)
+# through a file of its own in the build tree, so simultaneous installs from
+# one build tree each write their own prefix.
 function(ldshim_install_pc template prefix libdir includedir)
   ldshim_pc_values("${prefix}" "${libdir}" "${includedir}")
   string(RANDOM LENGTH 16 tag)

@@ -14,13 +14,8 @@
 #   --build-dir     where ldshim is built (default: a directory under /tmp, removed afterwards).
 #   --uninstall     removes what an earlier run installed, leaving the toolchain as it was before.
 #
-# It adds to the sysroot ldshim's install (its libraries, pkg-config files, CMake package, declarations and
-# license), to include-fixed the generated math.h, and in the C library's directory a linker script libm.so that
-# links the C library's libm and, as needed, libldshim.so.1. It refuses a toolchain whose long double is not
-# binary64 or whose C library has the long-double functions, and never overwrites a file it did not write: every
-# file it writes is listed, with its SHA-256, in <sysroot>/usr/share/ldshim/toolchain-install, which a second run
-# (after removing what it lists, so that configure sees the toolchain as it was) and --uninstall read.
-# docs/packaging.md ("In the toolchain itself") says what each file does.
+# What it writes where, what it refuses and why: docs/packaging.md, "In the toolchain itself". It never overwrites
+# a file it did not write; <sysroot>/usr/share/ldshim/toolchain-install lists each it wrote, with its SHA-256.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 

@@ -1,24 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Static analysis of the library source: clang-tidy (with .clang-tidy) in the
-# configurations of the default and binary64 presets, which take the two
-# long-double branches of the source, and cppcheck (in every configuration:
-# the whole file and each archive member); and of the documents:
-# every relative link in README.md, CONTRIBUTING.md and docs/ resolves (check_doc_links.py);
-# and of the presets: CMakePresets.json is what the target table gives
-# (tools/targets.py presets --check), and the table of docs/targets.md has
-# each target's line, triple and emulator (tools/targets.py docs --check);
-# and of the ABI baselines: abi/ holds each row's (tools/targets.py abi --check);
-# and of the license: every file that can carry a comment has its SPDX line
-# (tools/check_spdx.py); and of the options: cmake/options.cmake and the
-# table of docs/packaging.md name the same (tools/check_options.py); and of
-# the test matrix: the table of docs/testing.md is what every preset's
-# configure recorded (tools/test_matrix.py --check).
-# Prints findings only, nothing when there are none. clang-tidy reads the
-# compile flags from those presets' compile databases: a preset not
-# configured yet is configured first (tools/run_tests.sh has done so), and
-# one that does not configure fails the run, as clang-tidy would otherwise
-# go on without flags.
+# Static analysis (docs/testing.md, "Static analysis"): clang-tidy and cppcheck
+# on the library source, then each check below: the documents' links, the
+# presets, the docs' target table and the ABI baselines against the target
+# table, the SPDX lines, the options table, the test matrix. Prints findings
+# only. A preset without a compile database is configured first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,46 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Makes the release tarball of a commit (by default HEAD):
-# ldshim-<version>.tar.gz, every file tracked in that commit under
-# ldshim-<version>/ and nothing else, and ldshim-<version>.tar.gz.sha256
-# beside it (sha256sum's format, so `sha256sum -c` checks it). The version
-# is project(VERSION) in that commit's CMakeLists.txt; every tag v<x.y.z>
-# that names the commit must be v<version>, and a commit with none is
-# released all the same, saying so.
-# Beside them, what goes upstream, made from that commit's contrib/ files
-# (left out, with a note, for a commit that has none):
-#   buildroot/    contrib/buildroot with package/ldshim/ for Buildroot's own
-#                 tree: ldshim.mk downloading the tarball from LDSHIM_SITE,
-#                 and ldshim.hash with the tarball's and LICENSE's SHA-256;
-#   meta-ldshim/  contrib/yocto/meta-ldshim with the release's recipe,
-#                 ldshim_<version>.bb, fetching the tarball (SRC_URI and its
-#                 sha256sum) instead of building a checkout.
+# Makes the release of a commit (default HEAD): ldshim-<version>.tar.gz (its
+# tracked files under ldshim-<version>/, nothing else), its .sha256, and
+# what goes upstream, from its contrib/ (buildroot/ and meta-ldshim/, left
+# out with a note where it has none), into the output directory. The same
+# commit gives the same bytes anywhere, whatever the git configuration. What
+# it promises, and why: docs/packaging.md, "Releases and the license".
 #
 #   tools/make_release.sh [--output-dir <dir>] [--site <url>] [<commit>]
-#
-# The files go into the output directory, by default the current one: a new
-# or empty directory, or one this script wrote before, whose files it then
-# replaces. It lists what it wrote there, with each file's SHA-256, in
-# .ldshim-release-files, and stops, naming them, where anything else is in
-# the way (a file it did not write, or one changed since): it never removes
-# what it did not write. A directory inside the source tree must be one git
-# ignores (dist/).
-# --site names the directory URL the tarball is downloaded from: a URL with a
-# scheme and none of whitespace, quotes, \, $, #, ; or a backquote (which
-# make or BitBake would read as more than a URL), its trailing slashes
-# dropped. No public one exists yet: by default a placeholder, which a
-# mirror or a download directory (Buildroot's BR2_PRIMARY_SITE or DL_DIR,
-# Yocto's PREMIRRORS or DL_DIR) serves.
-# The same commit gives the same bytes every time and on any machine: git
-# archive takes every file's time from the commit and names the owner root
-# (uid and gid 0) whoever runs it, the modes are 644 and 755 whatever the
-# local umask (tar.umask), and gzip -n writes no name or time into its
-# header. The local git configuration has no say: the files are read
-# through a repository of the script's own that borrows this one's objects,
-# with no configuration but its own (no core.autocrlf, core.eol,
-# core.attributesFile or .git/info/attributes applies). Before its SHA-256 is
-# written, the archive's names, modes and contents are checked against the
-# commit's.
 set -euo pipefail
 
 usage() {
@@ -237,10 +204,9 @@ ${differences}"
 
 (cd "${out}" && sha256sum "${name}.tar.gz" >"${name}.tar.gz.sha256")
 
-# What goes upstream: the commit's contrib/ files, copied as they are, but
-# for the lines that build the checkout (each file says which), which give
-# way to the release's, and for the SPDX line of the files that go into
-# Buildroot's and OpenEmbedded's trees, which carry none of their own.
+# What goes upstream: the commit's contrib/ files as they are, but the lines
+# that build the checkout (each file says which) give way to the release's, and
+# the SPDX line goes from those for Buildroot's and OpenEmbedded's trees.
 upstream=1
 if ! clean_git cat-file -e "${commit}:contrib/buildroot/package/ldshim/ldshim.mk" 2>/dev/null ||
    ! clean_git cat-file -e "${commit}:contrib/yocto/meta-ldshim/recipes-support/ldshim/ldshim_git.bb" 2>/dev/null; then

@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Records the released ABI that the test abi holds every build to
-# (abi/<key>.abi; see tests/checks/abi.cmake). Configures each preset given
-# (by default every workflow preset) with LDSHIM_C99_FUNCTIONS off and on, in
-# build/abi-record/, builds only the shared library and writes its ABI (the
-# target abi_current), then copies each into abi/. Builds that share a key (a
-# row's GCC and Clang presets, the host's sanitizer presets and default) must
-# give the same ABI, or nothing is copied. When to run it, and what to check
-# and commit: CONTRIBUTING.md, "Recording the ABI".
+# Records the released ABI the abi test holds every build to (abi/<key>.abi;
+# tests/checks/abi.cmake), through the target abi_current of each preset's
+# builds in build/abi-record/. Builds that share a key (a row's GCC and Clang
+# presets; default and the sanitizer presets) must agree, or nothing is
+# copied. How and when: CONTRIBUTING.md, "Recording the ABI".
 #
 #   tools/record_abi.sh [--jobs N] [<preset>...]
 set -euo pipefail

@@ -1,24 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The test command: configures, builds and tests every workflow preset of
-# CMakePresets.json (derived from the target table in cmake/targets.cmake:
-# the host as it is and with binary64 long double, every 32-bit target, the
-# Clang builds, the host under the sanitizers), then runs the static analysis
-# (tools/lint.sh). Runs them all, then fails if any failed. A configure
-# preset without a workflow preset would never run: that fails at once.
-#
-# tools/run_tests.sh --release: the same, then the tests labelled release
-# in the default preset's build (OpenEmbedded's checks of the layer, which
-# take minutes), as before a release.
-#
-# tools/run_tests.sh --quick: the loop while you work, in seconds after an
-# edit: builds the presets of the quick test presets (*-quick: the host's
-# binary64 build and the main target) and runs their tests but those that
-# build projects of their own (labelled nested). The full run is the gate.
-#
-# It fails, saying why, where cmake cannot list the presets or lists none, on
-# an argument it does not know, and where --release finds a release test
-# skipped (they need ../shared and root) or none registered.
+# The test command (docs/testing.md, "The test command" and "The quick loop"):
+#   tools/run_tests.sh            every workflow preset of CMakePresets.json
+#                                 (from cmake/targets.cmake), then tools/lint.sh;
+#                                 all run, then it fails if any failed
+#   tools/run_tests.sh --release  the same, then the default build's tests
+#                                 labelled release (OpenEmbedded's checks)
+#   tools/run_tests.sh --quick    the *-quick test presets (binary64, ppc32),
+#                                 tests labelled nested left out; not the gate
+# It fails, saying why, where cmake lists no presets, a configure preset has
+# no workflow preset, on an unknown argument, and where --release finds a
+# release test skipped (they need ../shared and root) or none registered.
 set -u -o pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,22 +1,7 @@
 # SPDX-License-Identifier: MIT
-# A porter's bare-metal build: tests/toolchains/arm-none-eabi-gcc.cmake
-# (a Generic system, newlib, no C++ library) and a plain configure line,
-# with C99's other functions. The platform has no shared libraries, so the
-# build must make the one-member-per-function archive alone, with no other
-# target writing it, install it with a package that names it alone, and
-# build no tests. Each forwarding member but modfl must be a frameless tail
-# call of its platform function, and call nothing else: the checks that read
-# the shared library read the archive's members linked into one shared
-# object, whose code is each member's as it stands in the archive.
-#
-# Then configure's answers where the build cannot go ahead: the tests asked
-# for must be refused; newlib without --specs=nosys.specs links no program
-# at all, which configure must say; and a math library that has pow alone
-# (as dietlibc's for ARM has pow but no sin, log or exp) must have each
-# missing function named, once, also with -flto and with --gc-sections.
-#
-# Its arguments: SOURCE_DIR, WORK_DIR, GENERATOR and LDSHIM_PYTHON, of those
-# every nested script is given (see common.cmake and target_script.cmake).
+# A porter's bare-metal build (tests/toolchains/arm-none-eabi-gcc.cmake) and
+# configure's refusals there; what each case wants: docs/testing.md, bare_metal.
+# Arguments: SOURCE_DIR, WORK_DIR, GENERATOR, LDSHIM_PYTHON (common.cmake).
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
@@ -47,9 +32,8 @@ foreach(file IN LISTS targets_files)
   endif()
 endforeach()
 
-# The archive's members: one per entry point, each the library's source
-# compiled for that entry point alone (so not the whole source, which the
-# shared target compiles).
+# The archive alone, no other target writing it; its members one per entry
+# point, each the source compiled for it alone (not the shared target's whole).
 # The build's tools and C flags, from its cache; its compiler, the toolchain file's.
 load_cache(${build} READ_WITH_PREFIX nested_ CMAKE_AR CMAKE_C_FLAGS CMAKE_OBJDUMP CMAKE_READELF)
 include(${toolchain})
@@ -72,8 +56,8 @@ list(LENGTH members count)
 message(STATUS "libldshim.a alone, built and installed, with ${count} members, one per entry point")
 
 # The members linked into one shared object, with the compiler's helpers
-# (hypotl's soft-float arithmetic): there the checks follow each call through
-# the PLT to the symbol it binds.
+# (hypotl's soft-float arithmetic): its code is each member's as archived, and
+# the checks follow each call through the PLT to the symbol it binds.
 set(members_object ${WORK_DIR}/members.so)
 separate_arguments(c_flags UNIX_COMMAND "${nested_CMAKE_C_FLAGS}")
 run(${c_compiler} ${c_flags} -shared -nostdlib -o ${members_object}
@@ -118,7 +102,8 @@ expect_configure_error(tests-asked-for "tests and tools need the shared library;
 expect_configure_error(no-system-calls "cannot link a program;undefined reference to `_?_exit'" "lacks"
                        -DCMAKE_EXE_LINKER_FLAGS=)
 
-# A math library with pow alone, found ahead of newlib's.
+# A math library with pow alone (as dietlibc's for ARM: no sin, log or exp),
+# found ahead of newlib's.
 set(stub ${WORK_DIR}/pow-only-libm)
 file(MAKE_DIRECTORY ${stub})
 file(WRITE ${stub}/pow.c "double pow(double x, double y) { return x * y; }\n")
@@ -127,10 +112,8 @@ run(${nested_CMAKE_AR} rcs ${stub}/libm.a ${stub}/pow.o)
 set(pow_only_libm "-DCMAKE_EXE_LINKER_FLAGS=--specs=nosys.specs -L\"${stub}\"")  # quoted: the path may hold a space
 expect_configure_error(pow-only-libm "lacks, or cannot link, acos, asin, atan, atan2, ceil, cos,;needs C89's"
                        "lacks[^.]* pow[,.];nextafter.*nextafter" ${pow_only_libm})
-# The same under the optimisations that drop unused code (at -O2, as a
-# package build has it): link-time optimisation and sections collected as
-# garbage, each of which hid every missing function from the probe once
-# (without C99's functions: fewer names to link one by one).
+# The same under -O2 with LTO and --gc-sections, each of which once hid every
+# missing function from the probe (without C99's: fewer names to link singly).
 set(ENV{CFLAGS} "-O2 -flto=auto -ffat-lto-objects -ffunction-sections -fdata-sections -Wl,--gc-sections")
 expect_configure_error(pow-only-libm-lto-gc-sections "lacks, or cannot link, acos, asin, atan, atan2, ceil, cos,;needs C89's"
                        "lacks[^.]* pow[,.]" ${pow_only_libm} -DLDSHIM_C99_FUNCTIONS=OFF)

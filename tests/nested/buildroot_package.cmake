@@ -1,24 +1,12 @@
 # SPDX-License-Identifier: MIT
-#
-# The Buildroot external tree, contrib/buildroot, in a real Buildroot build:
-# ../shared/buildroot/build.sh beside the source tree (Buildroot master,
-# offline) runs utils/check-package on the tree (a warning fails), builds
-# the package for 32-bit PowerPC on uClibc-ng without long-double math, with
-# BR2_PACKAGE_LDSHIM_C99_FUNCTIONS, and builds and runs a program against
-# staging through pkg-config (sinl and powl from the library, bit for bit
-# the double functions' results), and a C++11 program calling every function
-# through std:: (no_long_double_math/std_caller.cpp). The library it put in
-# the target must export C99's functions too, and make legal-info must list
-# the package at the checkout's version, with its license. Then
-# check-package on the package that tools/make_release.sh writes for
-# Buildroot's own tree. Last, with the kit's glibc toolchain, the package
-# must not survive defconfig, and the menu's comment must say why.
-# Where ../shared/buildroot is not there, or not run as root (build.sh
-# installs Debian packages and builds as root), the test is skipped, saying
-# why.
-#
-# It takes the arguments every nested script does (see common.cmake), and no
-# others of its own.
+# The Buildroot external tree, contrib/buildroot, in a real Buildroot build
+# (docs/testing.md, buildroot_package): ../shared/buildroot/build.sh (Buildroot
+# master, offline) runs check-package on the tree (a warning fails), builds the
+# package for ppc32 on uClibc-ng with BR2_PACKAGE_LDSHIM_C99_FUNCTIONS, and runs
+# programs against staging through pkg-config (the kit's: sinl and powl bit for
+# bit the double functions' results). Skipped without the kit or root
+# (build.sh installs Debian packages, builds as root). Arguments: every nested
+# script's (common.cmake), none of its own.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
@@ -35,6 +23,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env "BR_CONFIG=BR2_PACKAGE_LDSHIM=y 
                         ${shared}/build.sh ${SOURCE_DIR}/contrib/buildroot uclibc ${WORK_DIR}/buildroot
                 COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
 
+# The library it put in the target exports C99's functions too.
 execute_process(COMMAND ${READELF} -W --dyn-syms ${WORK_DIR}/buildroot/output/target/usr/lib/libldshim.so.1
                 OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
 foreach(symbol sinl@@LDSHIM_1 cbrtl@@LDSHIM_C99_1)

@@ -1,24 +1,12 @@
 # SPDX-License-Identifier: MIT
 # What every nested script shares, included first by each (through
 # target_script.cmake, or itself: porter_toolchain.cmake, bare_metal.cmake).
-#
-# Its arguments: tests/CMakeLists.txt writes each nested test a file of them
-# at configure time, tests/arguments/<test>.cmake in the build, and the test
-# runs `cmake -DARGUMENTS=<that file> -P <script>`. The file sets the
-# arguments every script takes (see target_script.cmake) and the test's own;
-# one given with -D on the command line as well is left as given there, so
-# that a test can be rerun by hand with one changed.
-#
-# The builds a script starts take no make jobserver from the build that runs
-# the tests: under `make -jN test` the parent's MAKEFLAGS names a jobserver
-# whose pipe a nested make cannot read ("read jobs pipe: Bad file
-# descriptor"), and its other settings are not the nested build's.
-#
-# run(<command...>) echoes a command and fails the script if it fails.
-#
-# ldshim_target_command(): see emulator.cmake.
-#
-# ldshim_shared_kit(), ldshim_readable_checkout(): below.
+# Reads ARGUMENTS, the test's arguments file; a -D given as well wins, so a
+# test reruns by hand with one changed (docs/testing.md, "How the tests are
+# registered"). Clears make's variables: no parent jobserver in nested builds.
+# Defines: run(<command...>), which echoes the command and fails if it fails;
+#   ldshim_target_command() (emulator.cmake); ldshim_shared_kit() and
+#   ldshim_readable_checkout() (below).
 function(ldshim_argument name value)  # the file's lines
   if(NOT DEFINED ${name})
     set(${name} "${value}" PARENT_SCOPE)
@@ -38,14 +26,12 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)
 
-# ldshim_shared_kit(<variable> <kit> <script> <what>) sets the variable to
-# the directory of a porter's build system beside the source tree
-# (../shared/<kit>: Buildroot, or openembedded-core and BitBake, offline).
-# Where its script is not there, this is not root (the kits install Debian
-# packages and make users), or the source or build directory's path holds a
-# space (which make, and so Buildroot, and the kits' scripts cannot take),
-# the test says why and is skipped: a macro, so that its return() ends the
-# script.
+# ldshim_shared_kit(<variable> <kit> <script> <what>): the variable set to
+# ../shared/<kit> (Buildroot, or openembedded-core and BitBake, offline).
+# Skipped, saying why, without its script, when not root (the kits install
+# Debian packages and make users), or where the source or build path holds a
+# space (make, so Buildroot, and the kits' scripts cannot take one). A macro,
+# so its return() ends the script.
 macro(ldshim_shared_kit variable kit script what)
   get_filename_component(${variable} ${SOURCE_DIR}/../shared/${kit} ABSOLUTE)
   if(NOT EXISTS ${${variable}}/${script})
@@ -65,15 +51,11 @@ macro(ldshim_shared_kit variable kit script what)
   endif()
 endmacro()
 
-# ldshim_readable_checkout(<git>), for the tests that read the checkout with
-# git: where git refuses it as another user's ("dubious ownership", a build
-# run by another user than the checkout's owner), the test trusts it for its
-# own commands, and says so: its top and its git directories (which a clone
-# of a worktree opens as repositories of their own) are safe.directory in a
-# global configuration of the test's own, GIT_CONFIG_GLOBAL (a clone drops
-# the configuration given on the command line or in GIT_CONFIG_COUNT when it
-# reads the repository). Where git still cannot read it, the test says why
-# and is skipped: a macro, so that its return() ends the script.
+# ldshim_readable_checkout(<git>): a checkout git refuses as another user's is
+# trusted, saying so (docs/testing.md, release_tarball): its top and git
+# directories (a clone of a worktree opens both) made safe.directory through
+# GIT_CONFIG_GLOBAL, since a clone drops -c and GIT_CONFIG_COUNT settings.
+# Unreadable still: skipped, saying why. A macro, so its return() ends the script.
 macro(ldshim_readable_checkout git)
   execute_process(COMMAND ${git} -C ${SOURCE_DIR} rev-parse HEAD RESULT_VARIABLE git_status OUTPUT_QUIET
                   ERROR_VARIABLE git_error)

@@ -1,22 +1,16 @@
 # SPDX-License-Identifier: MIT
-# The flags distributions build packages with, for the scripts that build
-# the library or the project as they do (packager_builds.cmake,
-# packaged_tests.cmake), after target_script.cmake: <distribution>_CFLAGS,
-# _CXXFLAGS, _CPPFLAGS and _LDFLAGS for debian, ubuntu, fedora and yocto.
-#
-# distribution_environment(<variable> <distribution> [LDFLAGS <flags>])
-# sets the variable to the environment settings of a package build with
-# that distribution's flags for this build's target: CFLAGS and CXXFLAGS
-# (CPPFLAGS appended to both, as Debian's tooling does, then the script's
-# EXTRA_FLAGS), and LDFLAGS (the distribution's, or those given). Options
-# the target's compiler does not have (x86 only) are left out on other
-# targets (told by the compiler's target triple, whatever the toolchain
-# file calls the processor), as are Fedora's -specs= options, whose files
-# this machine lacks.
+# The distributions' package flags, for packager_builds.cmake and
+# packaged_tests.cmake, included after target_script.cmake.
+# Defines: <distribution>_CFLAGS, _CXXFLAGS, _CPPFLAGS, _LDFLAGS for debian,
+#   ubuntu, fedora, yocto (Fedora's without -specs=, whose files are missing);
+#   distribution_environment(<variable> <distribution> [LDFLAGS <flags>]): the
+#   settings of such a build for this target: CFLAGS and CXXFLAGS (CPPFLAGS
+#   appended, as Debian's tooling does, then EXTRA_FLAGS) and LDFLAGS (the
+#   distribution's, or those given); x86-only options dropped on other
+#   targets, told by TARGET_TRIPLE whatever the toolchain file calls the processor.
 
-# Debian: what dpkg-buildflags gives a package that asks for LTO and every
-# hardening feature, for the target's Debian architecture (from its triple;
-# dpkg-architecture warns about, and accepts, a vendor field such as
+# Debian: dpkg-buildflags with LTO and all hardening, for the triple's Debian
+# architecture (dpkg-architecture warns on, and accepts, a vendor field, as in
 # Clang's x86_64-pc-linux-gnu).
 execute_process(COMMAND dpkg-architecture -t${TARGET_TRIPLE} -qDEB_HOST_ARCH
                 OUTPUT_VARIABLE debian_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)

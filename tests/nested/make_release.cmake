@@ -1,33 +1,10 @@
 # SPDX-License-Identifier: MIT
-#
-# What tools/make_release.sh promises a maintainer, case by case, on a clone
-# of HEAD (so that the git settings below change no checkout of the user's)
-# that runs this tree's script:
-# - its usage: --help and -h print it and exit 0; an unknown option, a
-#   missing value or a second commit print it to stderr and exit 2;
-# - its arguments parsed wherever they stand (options after the commit,
-#   --opt=value): the files go where --output-dir says;
-# - --site: each hostile value refused (exit 2) with nothing written and
-#   nothing run; a good one written, trailing slashes dropped, as the same
-#   URL in ldshim.mk and the recipe;
-# - the output directory: the user's files survive (their own Buildroot
-#   tree in the current directory, files added to or changed in a release
-#   directory, contrib/ and the top of the source tree), each refusal
-#   naming what is in the way; a new, an empty, an ignored (dist/, build/)
-#   and its own earlier directory are written;
-# - the git settings that would change the tarball (core.autocrlf, core.eol
-#   through attributes, core.attributesFile, .git/info/attributes,
-#   tar.umask, the environment's and the user's configuration): the same
-#   tarball and release files as with none; an archive whose contents are
-#   not the commit's (a gzip first on PATH that rewrites LICENSE) is refused
-#   with no .sha256 written, and so is a commit with a .gitattributes;
-# - the tag: every way of naming v<version> is a release; a commit without
-#   it says so; a tag of another version naming the commit is refused,
-#   however it is named.
-# Where git refuses the checkout as another user's, the test trusts it; where
-# git cannot read it, the test is skipped, saying why (common.cmake).
-#
-# Its own argument, beside those every nested script takes (common.cmake): GIT.
+# What tools/make_release.sh promises a maintainer, case by case
+# (docs/testing.md, make_release): usage, arguments, --site, output
+# directories, git settings, tags. On a clone of HEAD, so the git settings
+# below change no checkout of the user's. A checkout git refuses as another
+# user's is trusted; one it cannot read skips the test, saying why (common.cmake).
+# Its own argument, beside every nested script's: GIT.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
@@ -105,7 +82,7 @@ foreach(case IN ITEMS "--bogus|unknown option: --bogus" "--output-dir|--output-d
 endforeach()
 message(STATUS "usage: --help and -h exit 0; an unknown option, a missing value, two commits exit 2 with it on stderr")
 
-# Arguments wherever they stand.
+# Arguments wherever they stand (after the commit, --opt=value).
 set(site https://mirror.example/ldshim)
 set(orders "--output-dir|<dir>|HEAD" "HEAD|--output-dir|<dir>" "--site|${site}|HEAD|--output-dir|<dir>"
            "--output-dir=<dir>|--site=${site}|HEAD")
@@ -149,7 +126,7 @@ foreach(hostile IN LISTS hostile_sites)
 endforeach()
 list(LENGTH hostile_sites count)
 message(STATUS "${count} hostile sites refused, nothing written or run")
-# Good ones, each written as the same URL in both files.
+# Good ones, trailing slashes dropped, each the same URL in both files.
 foreach(case IN ITEMS "https://user@mirror.example:8443/~ldshim/r%20x(1)///|https://user@mirror.example:8443/~ldshim/r%20x(1)"
                       "file:///srv/mirror/|file:///srv/mirror")
   string(REPLACE "|" ";" case "${case}")

@@ -1,29 +1,23 @@
 # SPDX-License-Identifier: MIT
-# The library on a platform whose C library has no long-double math, as the
-# library is meant for, reached the way real toolchains reach their C
-# library's headers. The platform's <math.h> is no_long_double_math/include
-# (this machine's header with every long-double name taken out, for C++ too),
-# given as:
-#   wrapper  a compiler wrapper that puts -nostdinc and -isystem for each of
-#            the compiler's own directories ahead of every argument, the
-#            fixture just ahead of the C library's directory (for C++, after
-#            the C++ library's, so that <cmath>'s #include_next <math.h>
-#            reaches it), as vendor SDKs do;
-#   sysroot  a --sysroot (CMAKE_SYSROOT) whose C library headers are the
-#            compiler's built-in system directories; on the host only, where
-#            the compiler's headers lie in its sysroot (Debian's cross
-#            compilers keep the target's outside it).
-# This machine's C++ library names C99's long-double functions in <cmath>
-# (`using ::acoshl;`), as one configured where they are declared does.
-#
-# Through each model the library is configured, built and installed (into a
-# staging root); then the claims below are checked, each a named case, in
-# the order of the table. A failing case names itself and its claim; the
-# callers' output names each entry point it checks.
-#
-# Its own arguments, beside the target's (see target_script.cmake): C_FLAGS
-# and CXX_FLAGS. LDSHIM_C99_FUNCTIONS is this build's; the callers learn it
-# from the CMake package and from ldshim.pc.
+# The library on a C library without long-double math (docs/testing.md,
+# no_long_double_math): the platform's <math.h> is no_long_double_math/include
+# (this machine's, every long-double name taken out, for C++ too), reached as
+# real toolchains reach their C library's headers, through two models:
+#   wrapper  -nostdinc and -isystem for each of the compiler's directories
+#            ahead of every argument, the fixture just ahead of the C
+#            library's (for C++ after the C++ library's, so <cmath>'s
+#            #include_next <math.h> reaches it), as vendor SDKs do;
+#   sysroot  a --sysroot whose C library headers are the compiler's built-in
+#            directories; host only (Debian's cross compilers keep the
+#            target's headers outside their sysroot).
+# This machine's <cmath> names C99's long-double functions (`using ::acoshl;`),
+# as a C++ library configured where they are declared does.
+# Each model's library is configured, built and staged; then the table's
+# cases run in order, a failing one naming itself and its claim, the callers'
+# output each entry point.
+# Its own arguments, beside the target's (target_script.cmake): C_FLAGS,
+# CXX_FLAGS. LDSHIM_C99_FUNCTIONS is this build's; the callers learn it from
+# the CMake package and ldshim.pc.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
@@ -393,13 +387,12 @@ function(case_without_c99_option)
   expect_c99_call_refused(${WORK_DIR}/calls-cbrt ${${first_model}_cxx_compiler} ${pc_flags})
 endfunction()
 
-# The callers' objects, compiled against the first model's installed header.
-# With LDSHIM_DIRECT_CALLS, the names the header gives assembler names (read
-# from it: the forwarding members among the names it declares) are not
-# referred to (nexttowardl's calls are nextafter's); hypotl still is. The C++
-# caller is compiled without -fno-builtin, as most code is: with it, GCC's
-# std:: overloads for long double call the l-named function, as Clang's
-# always do, and those calls go to the library.
+# The callers' objects, against the first model's installed header: with
+# LDSHIM_DIRECT_CALLS no name the header gives an assembler name (the
+# forwarding members it declares) is referred to (nexttowardl's calls are
+# nextafter's); hypotl still is. The C++ caller has no -fno-builtin, as most
+# code: with it GCC's std:: overloads call sinl and the like, as Clang's
+# always do (docs/behaviour.md, "Direct calls").
 set(header ${${first_model}_prefix}/include/ldshim/math.h)
 file(READ ${header} header_text)
 string(REGEX MATCHALL "\\([a-z0-9_]+\\)\\([^\n]*\\) __asm__\\(LDSHIM_LABEL \"[a-z0-9_]+\"\\)" labelled "${header_text}")

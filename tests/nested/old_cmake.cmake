@@ -1,18 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The library built, installed and used with the oldest CMake it supports,
-# 3.16 (Ubuntu 20.04's), as a porter on such a system would: a plain
-# configure builds the library alone and says why (the tests need a newer
-# CMake), asking for the tests stops, and a package build (BUILD_TESTING=OFF)
-# builds and installs the library, which the example consumer
-# (examples/consumer) finds, through the CMake package of that same CMake,
-# and runs, shared and static. The library and the archive's members are
-# this build's (less debug information and build ID); so is the library
-# built under the other generator (target_script.cmake) with the flags the
-# library undoes in LDFLAGS.
-# CMake 3.16.9 comes as a relocatable tarball beside the checkout
-# (../shared/cmake); without it the test says so and is skipped.
-#
-# Its own arguments, beside the target's (see target_script.cmake): C_FLAGS, CXX_FLAGS.
+# 3.16 (docs/testing.md, old_cmake), as a porter on such a system would.
+# CMake 3.16.9 comes as a relocatable tarball in ../shared/cmake; without it
+# the test says so and is skipped.
+# Its own arguments, beside the target's (target_script.cmake): C_FLAGS, CXX_FLAGS.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 

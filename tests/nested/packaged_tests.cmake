@@ -1,19 +1,9 @@
 # SPDX-License-Identifier: MIT
-# The project's own tests as a distribution's package build runs them
-# (debhelper's dh_auto_configure, dh_auto_build and dh_auto_test): configured
-# for this build's target with the Unix Makefiles generator,
-# -DCMAKE_BUILD_TYPE=None and Debian's flags with LTO and all hardening in
-# CFLAGS, CXXFLAGS and LDFLAGS (distribution_flags.cmake), LDFLAGS with
-# Ubuntu's -Wl,-Bsymbolic-functions ahead; built with make -jN, and
-# tested with `make -jN test` in the same environment. Every check of the
-# built files and every test program must pass, as they are (GNU ld's LTO
-# defect would bind forwarding_test's, platform_test's and
-# differential_check's frexpl, ldexpl and modfl to libc's, were the library
-# not linked kept needed: docs/toolchain-defects.md). To keep it short, the
-# tools are not built, and the tests that build projects of their own
-# (labelled nested) are not run.
-#
-# Its own arguments, beside the target's (see target_script.cmake): EXTRA_FLAGS.
+# The project's own tests as a Debian package build runs them (docs/testing.md,
+# packaged_tests): Unix Makefiles, no build type, Debian's LTO and hardening
+# flags (distribution_flags.cmake) with Ubuntu's -Wl,-Bsymbolic-functions,
+# `make -jN test`. No tools, and no tests labelled nested, to keep it short.
+# Its own arguments, beside the target's (target_script.cmake): EXTRA_FLAGS.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/distribution_flags.cmake)

@@ -1,40 +1,17 @@
 # SPDX-License-Identifier: MIT
-# Builds the library the way distributions build packages: a plain configure
-# with -DCMAKE_BUILD_TYPE=None and the distribution's flags in CFLAGS,
-# CXXFLAGS and LDFLAGS, for this build's target. On each result it runs the
-# checks exported_symbols, tail_branches where this build registers it, and
-# call_targets, and then this build's interposition_test and forwarding_test
-# with the packager's library first on the loader's path (which the loader
-# is asked to confirm).
-#
-# The flag sets (distribution_flags.cmake): Debian's with LTO and all
-# hardening (from dpkg-buildflags, for the target's architecture), Ubuntu
-# 24.04's and Fedora 40's defaults (with -Bsymbolic-functions, frame
-# pointers, CET), and Yocto's.
-#
-# Its own arguments, beside the target's (see target_script.cmake; the
-# target from TARGET_TRIPLE, the compiler's): TAIL_BRANCHES=ON|OFF,
-# EXTRA_FLAGS, [FAST_MATH=ON, BUILD_TYPE, TEST_FLAGS, [ROW_FLAGS]], BOTH_GENERATORS=ON|OFF.
-#
-# With BOTH_GENERATORS, Ubuntu's build (whose LDFLAGS hold
-# -Bsymbolic-functions, which the library undoes) is made under the other
-# generator too (Ninja or Unix Makefiles, which order the link line
-# differently: target_script.cmake), and its libraries must be the same
-# bytes as under this build's.
-#
-# With FAST_MATH, builds more: this build's own (its BUILD_TYPE, no
-# packager's flags) with the flags the library undoes (the whole fast-math
-# family, -Bsymbolic and -Bsymbolic-functions) in CFLAGS, CXXFLAGS and
-# LDFLAGS; with BOTH_GENERATORS, also under the other generator, with them
-# in CMAKE_SHARED_LINKER_FLAGS instead of LDFLAGS. Their libraries must be
-# this build's, byte for byte, once the debug information (whose producer
-# string names the flags) and the build ID are stripped with OBJCOPY: the
-# same code, no crtfastmath.o, and hypotl's calls of fabsl and sqrtl through
-# the exported names. A program
-# that loads the library must then keep subnormal results (its arithmetic in
-# SSE on 32-bit x86, the row's TEST_FLAGS, where crtfastmath.o would flush them). And
-# where the toolchain gives the row's flags (ROW_FLAGS), a CMAKE_CXX_FLAGS
-# without them must stop configure, naming one.
+# The library built as distributions build packages (docs/testing.md,
+# packager_builds; the flag sets: distribution_flags.cmake). Each result runs
+# exported_symbols, tail_branches (where this build registers it),
+# call_targets, and this build's interposition_test and forwarding_test with
+# the packager's library first on the loader's path, as the loader confirms.
+# BOTH_GENERATORS: Ubuntu's build under the other generator too, the same bytes.
+# FAST_MATH: this build's type with the flags the library undoes, giving this
+#   build's libraries (expect_same_code), and a program built with the row's
+#   TEST_FLAGS (SSE on i686, where crtfastmath.o would flush) keeps subnormals;
+#   with ROW_FLAGS, a CMAKE_CXX_FLAGS without them must stop configure.
+# Its own arguments, beside the target's (target_script.cmake; the target from
+# TARGET_TRIPLE): TAIL_BRANCHES=ON|OFF, EXTRA_FLAGS, [FAST_MATH=ON, BUILD_TYPE,
+# TEST_FLAGS, [ROW_FLAGS]], BOTH_GENERATORS=ON|OFF.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 

@@ -1,19 +1,9 @@
 # SPDX-License-Identifier: MIT
-#
-# ldshim.pc for install prefixes that hold what pkg-config must be told
-# apart (cmake/pc_file.cmake): this build installed to each of a table of
-# prefixes (a space, "#", "$", a single quote, parentheses, all at once; one
-# with DESTDIR), pkg-config (PKG_CONFIG) must give back the prefix and
-# libdir as they are, and flags that, split as a shell splits them, are one
-# -L of the directory that holds the installed library (and -I of the
-# prefix's), also under PKG_CONFIG_SYSROOT_DIR. The prefixes it cannot
-# carry (a double quote, a backslash, "${", "$$", a newline, a tab) stop
-# the install, naming what, before anything is installed (CMake drops a
-# --prefix's trailing whitespace itself).
-# Four installs from this build tree at once each write their own prefix.
-#
-# It takes the arguments every nested script does (see common.cmake), and no
-# others of its own.
+# ldshim.pc for install prefixes pkg-config must be told apart
+# (docs/testing.md, pc_prefixes): read back through PKG_CONFIG, the prefix and
+# libdir as they are, the flags one -L (and -I) split as a shell splits them;
+# the prefixes it cannot carry refused at install (CMake itself drops a
+# --prefix's trailing whitespace). Arguments: every nested script's, no others.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 

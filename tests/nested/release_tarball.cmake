@@ -1,22 +1,10 @@
 # SPDX-License-Identifier: MIT
-#
-# The release tarball of HEAD (tools/make_release.sh): made twice, into two
-# directories, it must be the same bytes with the same .sha256, which must
-# hold the tarball's hash, and the same files beside it; it must hold
-# exactly the files HEAD tracks, under ldshim-<version>/. Buildroot's
-# package and the layer's recipe written beside it must name the version,
-# the tarball's hash and LICENSE's (its SHA-256 for Buildroot, its md5 for
-# the recipe's LIC_FILES_CHKSUM), and download the tarball rather than
-# build a checkout. (The buildroot_package and yocto_layer tests build them.) Unpacked into an empty directory, where no git
-# repository can be found above it, it must give a package build: configure
-# with the tests off and no build type, build, install with DESTDIR, and
-# the example consumer built and run against the staged install.
-#
-# Where git refuses the checkout as another user's, the test trusts it for
-# its own commands; where git cannot read it at all, the test is skipped,
-# saying why (ldshim_readable_checkout, common.cmake).
-#
-# Its own argument, beside the target's (see target_script.cmake): GIT.
+# The release tarball of HEAD (tools/make_release.sh; docs/testing.md,
+# release_tarball): made twice, the same bytes and files; exactly HEAD's files;
+# what goes upstream beside it; a package build from it unpacked alone.
+# A checkout git refuses as another user's is trusted; one it cannot read
+# skips the test, saying why (ldshim_readable_checkout, common.cmake).
+# Its own argument, beside the target's (target_script.cmake): GIT.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 
@@ -52,7 +40,8 @@ endif()
 list(JOIN made " " made_list)
 message(STATUS "made twice, the same bytes: ${hash}  ${tarball}; the same files: ${made_list}")
 
-# What goes upstream, beside it.
+# What goes upstream, beside it (buildroot_package and yocto_layer build it):
+# the version, the tarball's and LICENSE's hashes, the tarball downloaded.
 execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} show HEAD:LICENSE OUTPUT_VARIABLE license COMMAND_ERROR_IS_FATAL ANY)
 string(SHA256 license_sha256 "${license}")
 string(MD5 license_md5 "${license}")

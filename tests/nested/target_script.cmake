@@ -1,64 +1,48 @@
 # SPDX-License-Identifier: MIT
-# What the test scripts that build and run programs for this build's target
-# share (consumers.cmake, packager_builds.cmake, static_archive.cmake and the
-# others), from the arguments tests/CMakeLists.txt gives every nested script
-# (in its arguments file, see common.cmake):
+# What the scripts that build and run programs for this build's target share
+# (consumers.cmake, packager_builds.cmake, static_archive.cmake, ...).
+# Reads the arguments tests/CMakeLists.txt gives every nested script (its
+# arguments file: common.cmake):
 #   SOURCE_DIR, BUILD_DIR (this build), GENERATOR, C_COMPILER, CXX_COMPILER,
-#   C_COMPILER_TARGET (Clang's --target, or empty), in a cross build
-#   TOOLCHAIN_FILE, LDSHIM_TARGET and LDSHIM_COMPILER; EMULATOR (qemu-ppc;-L;root,
-#   empty on the host) and EXTRA_LIBRARY_PATH where the target's programs
-#   run; the tools READELF, NM, AR, OBJCOPY, PKG_CONFIG, the checks' (see
-#   checks/commands.cmake), LIBDIR, LDSHIM_C99_FUNCTIONS, TARGET_TRIPLE and
-#   EXPECTED_ELF as this build has them;
-# and, from some, [C_FLAGS] [CXX_FLAGS] and their own.
-#
-# run(<command...>) echoes a command and fails the script if it fails
-# (common.cmake).
-#
-# target_configure_args: the generator, and the cross toolchain or the host
-# compilers (C++ too), for configuring a project for the same target;
-# target_toolchain_args: the same without the generator. other_generator:
-# Unix Makefiles where GENERATOR is Ninja, else Ninja, for the scripts that
-# build the library under both (the two order a link line differently).
-#
-# fast_math_flags, symbolic_flags: the packager's flags the library undoes
-# (docs/packaging.md), the whole fast-math family and the linker's
-# -Bsymbolic forms, for the scripts that build it with them.
-#
-# target_c_compiler, target_cxx_compiler: the C and C++ compilers for the
-# target as commands: C_COMPILER (CXX_COMPILER), with
-# --target=C_COMPILER_TARGET where there is one, and C_FLAGS (CXX_FLAGS).
-#
-# run_on_target(<output variable> <program> <directory> [NAME=value...])
-# runs `program` with `directory` first on the loader's path (then
-# EXTRA_LIBRARY_PATH, if set), under EMULATOR in a cross build, with the
-# extra environment settings given; prints its output, stores it in the
-# variable, and fails the script if the program fails.
-#
-# expect_same_code(<file> <other file> <message>) fails the script with the
-# message unless the two (shared libraries, archives or objects) are the
-# same bytes once stripped of their debug information (whose producer string
-# names the flags, whose paths name the directories) and build ID, with
-# OBJCOPY.
-#
-# expect_needed(<program> <library> <wanted>) fails the script unless the
-# program's dynamic section names the library (wanted TRUE) or does not
-# (FALSE, for a program that should have the static archive linked in);
-# read with READELF.
-#
-# builtin_include_dirs(<variable> <c|c++> <compiler command...>): the
-# compiler's own header directories for the language, in order.
-#
-# write_c99_three_forms_program(<file>) writes a C++ program that calls each
-# function of cmake/c99_entry_points.def in its float, double and
-# long-double forms through <math.h>, as a C++ library's configure does to
-# decide whether its <cmath> names C99's functions.
-#
-# expect_c99_call_refused(<output> <c++ compiler command...>) fails the
-# script unless a program calling std::cbrt(long double), built into
-# <output> with the command (the flags of a library without
-# LDSHIM_C99_FUNCTIONS last), compiles and then fails to link, naming the
-# option.
+#   C_COMPILER_TARGET (Clang's --target, or empty); in a cross build
+#   TOOLCHAIN_FILE, LDSHIM_TARGET, LDSHIM_COMPILER; EMULATOR (qemu-ppc;-L;root,
+#   empty on the host) and EXTRA_LIBRARY_PATH where the target's programs run;
+#   READELF, NM, AR, OBJCOPY, PKG_CONFIG, the checks' tools
+#   (checks/commands.cmake), LIBDIR, LDSHIM_C99_FUNCTIONS, TARGET_TRIPLE,
+#   EXPECTED_ELF, as this build has them; from some, [C_FLAGS] [CXX_FLAGS]
+#   and their own.
+# Defines:
+#   run(<command...>) (common.cmake): echoes the command, fails if it fails.
+#   target_configure_args: the generator and the cross toolchain or the host
+#     compilers (C++ too), to configure a project for the same target;
+#     target_toolchain_args: the same without the generator.
+#   other_generator: Unix Makefiles where GENERATOR is Ninja, else Ninja (the
+#     two order a link line differently).
+#   fast_math_flags, symbolic_flags: the packager's flags the library undoes
+#     (docs/packaging.md): the fast-math family, the -Bsymbolic forms.
+#   target_c_compiler, target_cxx_compiler: C_COMPILER (CXX_COMPILER) as a
+#     command, with --target=C_COMPILER_TARGET if any, and C_FLAGS (CXX_FLAGS).
+#   run_on_target(<output variable> <program> <directory> [NAME=value...]):
+#     runs the program with the directory (then EXTRA_LIBRARY_PATH) first on
+#     the loader's path, under EMULATOR in a cross build, with the settings
+#     given; prints and stores its output; fails if the program fails.
+#   expect_same_code(<file> <other file> <message>): fails unless the two
+#     (libraries, archives or objects) are the same bytes once OBJCOPY strips
+#     the debug information (its producer string names the flags, its paths
+#     the directories) and the build ID.
+#   expect_needed(<program> <library> <wanted>): fails unless the program's
+#     dynamic section names the library (TRUE) or not (FALSE: the archive
+#     linked in); read with READELF.
+#   builtin_include_dirs(<variable> <c|c++> <compiler command...>): the
+#     compiler's own header directories for the language, in order.
+#   write_c99_three_forms_program(<file>): a C++ program calling each function
+#     of cmake/c99_entry_points.def as float, double and long double through
+#     <math.h>, as a C++ library's configure does to decide whether <cmath>
+#     names them.
+#   expect_c99_call_refused(<output> <c++ compiler command...>): fails unless
+#     a program calling std::cbrt(long double), built with the command (a
+#     library's flags without LDSHIM_C99_FUNCTIONS last), compiles and then
+#     fails to link, naming the option.
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 

@@ -1,22 +1,9 @@
 # SPDX-License-Identifier: MIT
-#
-# The scripts of tools/ fail when they fail, case by case, with stand-ins
-# first on PATH for what they run (cmake, ctest, apt-get, the analysers), so
-# that no case builds, installs or analyses anything:
-# - run_tests.sh (a copy, in a tree of its own with a stand-in lint.sh):
-#   where cmake cannot list the presets (a CMake older than presets, a
-#   CMakePresets.json that does not parse) or lists none; on an argument it
-#   does not know (--relase); where --release finds its release test skipped
-#   or none registered; and it passes where nothing fails;
-# - install_dependencies.sh: where the target compiler packages cannot be
-#   computed or are none; and it asks apt-get for them where they are;
-# - lint.sh (a copy, likewise): where a preset gives no compile database,
-#   and it configures the presets whose database is missing;
-# - record_abi.sh and static_program_size.sh: their usage for a missing or
-#   wrong argument (--jobs 0), before anything is built or removed.
-#
-# It takes the arguments every nested script does (see common.cmake), and no
-# others of its own.
+# The scripts of tools/ fail when they fail, case by case (docs/testing.md,
+# tool_scripts), with stand-ins first on PATH for what they run (cmake,
+# ctest, apt-get, the analysers), so no case builds, installs or analyses
+# anything; record_abi.sh and static_program_size.sh give their usage before
+# anything is built or removed. Arguments: every nested script's, no others.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 

@@ -1,31 +1,11 @@
 # SPDX-License-Identifier: MIT
-#
-# tools/install_into_toolchain.sh, the library put into a toolchain so that
-# programs that know nothing of it get the long-double functions through
-# <math.h> and -lm:
-# - on fake toolchains of the host's GCC (a sysroot of /, an include-fixed of
-#   its own): refused, saying why, for x86-64's 80-bit long double, and with
-#   -mlong-double-64 for glibc, which has the functions; nothing written;
-# - in a real Buildroot build (../shared/buildroot/build.sh): its toolchain
-#   step (BR_TOOLCHAIN_HOOK) runs the command, with --c99, on the kit's
-#   uClibc-ng toolchain, BR2_TOOLCHAIN_EXTRA_LIBS puts the library on the
-#   target and, with BR_PLAIN, Buildroot's toolchain builds the programs of
-#   toolchain_install/ with -lm alone (C under
-#   -Werror=implicit-function-declaration -fno-builtin; C++11 through
-#   <cmath>, and <math.h> first), which run under qemu-ppc with the C
-#   library's double results bit for bit and bind ldshim's versioned names;
-#   one calling none of the names does not need the library;
-# - on a copy of that toolchain: a second run updates its own files (the
-#   declarations still installed), a static link with -lldshim -lm runs, a
-#   changed file stops --uninstall, --uninstall leaves the toolchain as it
-#   was before the first run, a file of the toolchain's own where the command
-#   would write stops it with nothing written, and a libm.so symlink of the
-#   C library's is kept behind the script and restored.
-# The Buildroot part is skipped, saying why, where ../shared/buildroot is not
-# there or this is not root.
-#
-# It takes the arguments every nested script does (see target_script.cmake),
-# and no others of its own.
+# tools/install_into_toolchain.sh: the library put into a toolchain, so that
+# programs knowing nothing of it get the functions through <math.h> and -lm
+# (docs/testing.md, toolchain_install): refusals on fake toolchains of the
+# host's GCC (a sysroot of /, an include-fixed of its own); a real Buildroot
+# build's toolchain step; runs on a copy of that toolchain. The Buildroot part
+# is skipped, saying why, without ../shared/buildroot or root.
+# Arguments: every nested script's (target_script.cmake), no others.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 

@@ -1,25 +1,13 @@
 # SPDX-License-Identifier: MIT
-# C++ on the library's real platform: uClibc-ng built without long-double
-# math for 32-bit PowerPC (../shared/uclibc-ng beside the source tree; the
-# test is skipped, saying so, where it is not there). Its <math.h> declares
-# no long-double function and its libm defines none, so every long-double
-# call that links reaches the library.
-#
-# The compilers are this build's, given the sysroot's headers and start
-# files and this machine's C++ headers for the target (a C++11 library whose
-# <cmath> names C99's long-double functions); there is no C++ run-time
-# library for this C library, so the programs use none. The library is
-# configured and installed into a copy of the sysroot twice, with and
-# without LDSHIM_C99_FUNCTIONS; through pkg-config in that sysroot:
-#   - std_caller.cpp (no_long_double_math's) through std::, with <cmath>
-#     alone and <math.h> first, gives the double overloads' bits under qemu;
-#   - with the option, a C++98 compile of <math.h> calling C99's float,
-#     double and long-double forms builds and links (a C++ library's
-#     configure compiles one to decide what <cmath> names);
-#   - without it, a call of std::cbrt(long double) fails to link, naming
-#     the option.
-#
-# Its own arguments, beside the target's (see target_script.cmake): none.
+# C++ on the library's real platform, uClibc-ng without long-double math for
+# ppc32 (../shared/uclibc-ng; skipped, saying so, without it; docs/testing.md,
+# uclibc_cxx): its <math.h> declares and its libm defines no long-double
+# function, so every long-double call that links reaches the library. This
+# build's compilers over the sysroot, with this machine's C++11 headers for
+# the target (whose <cmath> names C99's long-double functions) and no C++
+# run-time library; the library installed into a copy of the sysroot with and
+# without LDSHIM_C99_FUNCTIONS, used through its pkg-config.
+# Its own arguments, beside the target's (target_script.cmake): none.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/target_script.cmake)
 

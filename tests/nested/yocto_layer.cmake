@@ -1,20 +1,13 @@
 # SPDX-License-Identifier: MIT
-#
-# The layer that tools/make_release.sh writes beside the release tarball
-# (made from contrib/yocto/meta-ldshim, with the recipe ldshim_<version>.bb
-# fetching the tarball), checked by OpenEmbedded's own tools:
-# ../shared/yocto/check.sh beside the source tree (openembedded-core and
-# BitBake of Yocto 5.0.19, offline) runs yocto-check-layer, parses the layer,
-# fetches the tarball from the release directory (SRC_URI's sha256sum
-# checked), checks LIC_FILES_CHKSUM, and runs configure to package QA for
-# the recipe as written and with PACKAGECONFIG c99; the library of that
-# last build must export C99's functions, and on qemuppc (glibc, IBM long
-# double) BitBake must print the recipe's warnings.
-# Where ../shared/yocto is not there, or not run as root (check.sh makes the
-# user BitBake runs as), the test is skipped, saying why.
-#
-# It takes the arguments every nested script does (see common.cmake), and no
-# others of its own.
+# The release's layer (tools/make_release.sh's, from contrib/yocto/meta-ldshim,
+# its recipe fetching the tarball) through OpenEmbedded's own tools
+# (docs/packaging.md, "Buildroot and Yocto"): ../shared/yocto/check.sh
+# (openembedded-core and BitBake of Yocto 5.0.19, offline) runs
+# yocto-check-layer, the fetch (sha256sum checked), LIC_FILES_CHKSUM and
+# package QA, as written and with PACKAGECONFIG c99 (whose library must export
+# C99's functions); on qemuppc (glibc, IBM long double) the recipe's warnings.
+# Skipped, saying why, without ../shared/yocto or root (check.sh makes the
+# user BitBake runs as). Arguments: every nested script's, no others.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 

@@ -1,18 +1,18 @@
 # SPDX-License-Identifier: MIT
-# The test programs' copies of the entry-point lists, generated from them so
-# that they cannot drift: included by tests/programs/support.cmake. Reads
-# LDSHIM_ENTRY_POINTS and each one's LDSHIM_RESULT_, LDSHIM_PARAMETERS_ and
-# LDSHIM_PLATFORM_ (cmake/entry_points.cmake). Writes, into
-# LDSHIM_LIST_ROWS_DIR:
+# The test programs' copies of the entry-point lists, generated so they
+# cannot drift; included by tests/programs/support.cmake.
+# Reads: LDSHIM_ENTRY_POINTS, each one's LDSHIM_RESULT_, LDSHIM_PARAMETERS_,
+#   LDSHIM_PLATFORM_ (cmake/entry_points.cmake).
+# Writes, into LDSHIM_LIST_ROWS_DIR:
 #   recorded_functions.inc  the recording stand-in's functions (recording_libm.cpp)
 #   comparison_rows.h       the differential comparison's rows (differential.h)
 
 set(LDSHIM_LIST_ROWS_DIR ${PROJECT_BINARY_DIR}/tests/list_rows)
 
-# What the lists cannot say: nexttoward takes its direction in the C
-# library's own long double, so its stand-in is written in recording_libm.cpp;
-# nexttowardl's platform function depends on the format (nextafter where long
-# double is binary64), so it has a comparison of its own.
+# Written by hand, as the lists cannot say them: nexttoward's stand-in
+# (recording_libm.cpp; its direction is the C library's own long double), and
+# nexttowardl's comparison (its platform function, nextafter on binary64,
+# depends on the format).
 
 # A type of the lists as the platform's double function takes or returns it.
 function(ldshim_platform_type variable type)

@@ -1,16 +1,15 @@
 # SPDX-License-Identifier: MIT
-# What the test programs, the tools and the benchmark share, included by the
-# top-level CMakeLists.txt where any of them is built, after the library's
-# targets. Reads LDSHIM_MATH_FLAGS (cmake/library_flags.cmake) and the target's
-# row (LDSHIM_ROW_*, LDSHIM_ROWS_OF_TRIPLE; ldshim_find_target_row in
-# cmake/targets.cmake). Defines the interface targets ldshim_math_flags and
-# ldshim_test_support, the variable LDSHIM_KEPT_NEEDED (the library, linked
-# kept needed), and the language standard of everything built after it;
-# writes the test programs' rows from the entry-point lists (list_rows.cmake).
+# What the test programs, the tools and the benchmark share; included by the
+# top-level CMakeLists.txt where any of them is built, after the library's targets.
+# Reads: LDSHIM_MATH_FLAGS (cmake/library_flags.cmake), the target's row
+#   (LDSHIM_ROW_*, LDSHIM_ROWS_OF_TRIPLE; cmake/targets.cmake).
+# Defines: the interface targets ldshim_math_flags and ldshim_test_support;
+#   LDSHIM_KEPT_NEEDED (the library, linked kept needed); the language
+#   standard of everything built after it.
+# Writes: the test programs' rows from the entry-point lists (list_rows.cmake).
 
-# The library asks only for C++11 (its target's compile features), so that a
-# porter's older cross compiler builds it; the tests, the tools and the
-# benchmark are C++20.
+# C++20; the library itself asks only for C++11 (its compile features), so a
+# porter's older cross compiler builds it.
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
@@ -25,9 +24,8 @@ add_library(ldshim_test_support INTERFACE)
 target_include_directories(ldshim_test_support INTERFACE ${PROJECT_SOURCE_DIR}/tests/programs ${PROJECT_SOURCE_DIR}/cmake
                                                           ${LDSHIM_LIST_ROWS_DIR})
 target_link_libraries(ldshim_test_support INTERFACE ldshim_math_flags)
-# Their flags on the target this build is for, as its row of the target
-# table gives them (LDSHIM_ROW_*, which the tests read too): where several
-# rows are for the compiler's triple, configure says which.
+# Their flags for this target, from its row (LDSHIM_ROW_*, which the tests
+# read too); where several rows share the triple, configure says which.
 if(LDSHIM_ROWS_OF_TRIPLE)
   list(JOIN LDSHIM_ROWS_OF_TRIPLE ", " rows)
   message(STATUS "ldshim: the rows ${rows} of cmake/targets.cmake are all for ${LDSHIM_COMPILER_TRIPLE}: the tests "
@@ -36,11 +34,9 @@ endif()
 target_compile_options(ldshim_test_support INTERFACE ${LDSHIM_ROW_TEST_FLAGS})
 target_link_options(ldshim_test_support INTERFACE ${LDSHIM_ROW_TEST_LINK_FLAGS})
 
-# The test programs, the tools and the benchmark link the library as
-# docs/packaging.md tells callers to link it from CMake, kept needed
-# whatever --as-needed says: built with a distribution's -flto and linked by
-# GNU ld, they would otherwise have frexpl, ldexpl and modfl bound to libc's
-# (docs/toolchain-defects.md). LDSHIM_KEPT_NEEDED names the library so.
+# LDSHIM_KEPT_NEEDED: the library kept needed whatever --as-needed says, as
+# docs/packaging.md tells callers; under -flto GNU ld would otherwise bind
+# frexpl, ldexpl and modfl to libc's (docs/toolchain-defects.md).
 set(CMAKE_LINK_LIBRARY_USING_LDSHIM_NEEDED "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
 set(CMAKE_LINK_LIBRARY_USING_LDSHIM_NEEDED_SUPPORTED TRUE)
 set(LDSHIM_KEPT_NEEDED "$<LINK_LIBRARY:LDSHIM_NEEDED,ldshim>")
