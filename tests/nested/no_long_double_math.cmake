@@ -29,6 +29,8 @@ set(cases
     "a <math.h> that declares none of the names gets a generated math.h and cmath"
   cmake_package
     "C and C++ callers built through the CMake package get the platform's results from the library, with and without ldshim::direct_calls"
+  subproject
+    "callers built with ldshim as a subproject (add_subdirectory) do too"
   pkg_config
     "callers built with ldshim.pc's flags (pkgconf, pkg-config 0.29's sysroot rule, ldshim-direct-calls.pc) do too"
   by_hand
@@ -291,6 +293,16 @@ function(case_cmake_package)
     # What the plain callers print, for the cases that compare with it.
     set(${model}_plain_c_output "${plain_c_output}" PARENT_SCOPE)
     set(${model}_plain_cpp_output "${plain_cpp_output}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+function(case_subproject)
+  set(callers ${WORK_DIR}/subproject-callers)
+  run(${CMAKE_COMMAND} -S ${fixture} -B ${callers} ${model_args} -DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/${first_model}.cmake
+      -DLDSHIM_SOURCE_DIR=${SOURCE_DIR} -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
+  run(${CMAKE_COMMAND} --build ${callers})
+  foreach(program caller_c caller_cpp caller_c_direct caller_cpp_direct std_caller std_caller_math_h_first)
+    run_on_target(ignored ${callers}/${program} ${callers}/ldshim)
   endforeach()
 endfunction()
 
