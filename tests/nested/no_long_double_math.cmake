@@ -36,7 +36,7 @@ set(cases
   by_hand
     "callers built with the README's flags by hand do too"
   std_overloads
-    "a C++11 caller's std:: overloads for long double (<cmath> alone, <math.h> first) give the double overloads' bits and call the library"
+    "a C++11 caller's std:: overloads for long double (<cmath> alone, <math.h> first, <cmath> first) give the double overloads' bits and call the library"
   cxx98_configure
     "a C++98 compile of <math.h> calling C99's float, double and long-double forms, given the include flags as preprocessor flags, builds and links"
   without_c99_option
@@ -205,11 +205,8 @@ function(build_and_run_callers name libdir c_compiler cxx_compiler)
   run_on_target(c_output ${WORK_DIR}/${name}-c ${libdir})
   run_on_target(cpp_output ${WORK_DIR}/${name}-cpp ${libdir})
   if(NOT ARG_NO_STD)
-    foreach(order cmath math_h_first)
-      set(order_flag "")
-      if(order STREQUAL "math_h_first")
-        set(order_flag -DSTD_CALLER_MATH_H_FIRST)
-      endif()
+    foreach(order IN LISTS std_caller_orders)
+      std_caller_flag(order_flag ${order})
       run(${cxx_compiler} ${c99_flag} ${order_flag} ${fixture}/std_caller.cpp -o ${WORK_DIR}/${name}-std-${order} ${flags} -lm)
       run_on_target(ignored ${WORK_DIR}/${name}-std-${order} ${libdir})
     endforeach()
@@ -290,6 +287,7 @@ function(case_cmake_package)
     expect_same_output("the C++ caller through ldshim::direct_calls" "${plain_cpp_output}" "${direct_cpp_output}")
     run_on_target(ignored ${callers}/std_caller ${prefix}/lib)
     run_on_target(ignored ${callers}/std_caller_math_h_first ${prefix}/lib)
+    run_on_target(ignored ${callers}/std_caller_cmath_first ${prefix}/lib)
     # What the plain callers print, for the cases that compare with it.
     set(${model}_plain_c_output "${plain_c_output}" PARENT_SCOPE)
     set(${model}_plain_cpp_output "${plain_cpp_output}" PARENT_SCOPE)
@@ -301,7 +299,8 @@ function(case_subproject)
   run(${CMAKE_COMMAND} -S ${fixture} -B ${callers} ${model_args} -DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/${first_model}.cmake
       -DLDSHIM_SOURCE_DIR=${SOURCE_DIR} -DLDSHIM_C99_FUNCTIONS=${LDSHIM_C99_FUNCTIONS})
   run(${CMAKE_COMMAND} --build ${callers})
-  foreach(program caller_c caller_cpp caller_c_direct caller_cpp_direct std_caller std_caller_math_h_first)
+  foreach(program caller_c caller_cpp caller_c_direct caller_cpp_direct std_caller std_caller_math_h_first
+                  std_caller_cmath_first)
     run_on_target(ignored ${callers}/${program} ${callers}/ldshim)
   endforeach()
 endfunction()

@@ -43,6 +43,9 @@
 #     a program calling std::cbrt(long double), built with the command (a
 #     library's flags without LDSHIM_C99_FUNCTIONS last), compiles and then
 #     fails to link, naming the option.
+#   std_caller_orders, std_caller_flag(<variable> <order>): the orders in
+#     which no_long_double_math/std_caller.cpp includes its headers (<cmath>
+#     alone, <math.h> first, <cmath> first), and the define asking for one.
 
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
@@ -156,4 +159,13 @@ function(expect_c99_call_refused output)
                         "fail to link naming the option, and only that:\n${errors}")
   endif()
   message(STATUS "std::cbrt(long double) without LDSHIM_C99_FUNCTIONS: ${link_error}")
+endfunction()
+
+set(std_caller_orders cmath math_h_first cmath_first)
+function(std_caller_flag variable order)
+  set(flag "")
+  if(NOT order STREQUAL "cmath")
+    string(TOUPPER "-DSTD_CALLER_${order}" flag)
+  endif()
+  set(${variable} ${flag} PARENT_SCOPE)
 endfunction()

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # C++ on the library's real platform, uClibc-ng without long-double math for
 # ppc32 (../shared/uclibc-ng; skipped, saying so, without it; docs/testing.md,
-# uclibc_cxx): its <math.h> declares and its libm defines no long-double
-# function, so every long-double call that links reaches the library. This
+# uclibc_cxx): its <math.h> declares no long-double function and its C
+# library defines only copysignl and log10l, which the library, needed first,
+# precedes: every long-double call reaches the library. This
 # build's compilers over the sysroot, with this machine's C++11 headers for
 # the target (whose <cmath> names C99's long-double functions) and no C++
 # run-time library; the library installed into a copy of the sysroot with and
@@ -89,11 +90,8 @@ set(CMAKE_CXX_COMPILER ${root}/bin/c++)
     set(c99_flag -DLDSHIM_C99_FUNCTIONS)
   endif()
 
-  foreach(order cmath math_h_first)
-    set(order_flag "")
-    if(order STREQUAL "math_h_first")
-      set(order_flag -DSTD_CALLER_MATH_H_FIRST)
-    endif()
+  foreach(order IN LISTS std_caller_orders)
+    std_caller_flag(order_flag ${order})
     set(program ${root}/std-caller-${order})
     run(${cxx} -std=c++11 ${c99_flag} ${order_flag} ${fixture}/std_caller.cpp -o ${program} ${flags} -lm)
     execute_process(COMMAND ${qemu} -L ${sysroot} ${program} RESULT_VARIABLE status OUTPUT_VARIABLE output
@@ -103,8 +101,9 @@ set(CMAKE_CXX_COMPILER ${root}/bin/c++)
       message(FATAL_ERROR "the C++11 caller (${order}, LDSHIM_C99_FUNCTIONS=${option}) failed under ${qemu}")
     endif()
     execute_process(COMMAND ${READELF} --dynamic ${program} OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
-    if(NOT dynamic MATCHES "\\[libldshim\\.so\\.1\\]" OR dynamic MATCHES "libstdc\\+\\+")
-      message(FATAL_ERROR "${program} should need libldshim.so.1 and no C++ library:\n${dynamic}")
+    # The library needed ahead of libc, whose copysignl and log10l it must precede.
+    if(NOT dynamic MATCHES "\\[libldshim\\.so\\.1\\].*\\[libc\\.so\\.[0-9]+\\]" OR dynamic MATCHES "libstdc\\+\\+")
+      message(FATAL_ERROR "${program} should need libldshim.so.1 ahead of libc, and no C++ library:\n${dynamic}")
     endif()
   endforeach()
 

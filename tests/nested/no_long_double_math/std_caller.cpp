@@ -4,17 +4,23 @@
 // (`using ::acoshl;`): it calls the functions through std::, in their double
 // and long-double overloads, and each long-double result must be the double
 // one, bit for bit (std::hypot's is the library's own, checked at 3 and 4).
-// It includes <cmath> alone, or <math.h> first with STD_CALLER_MATH_H_FIRST.
+// It includes <cmath> alone, <math.h> first (STD_CALLER_MATH_H_FIRST) or
+// <cmath> first (STD_CALLER_CMATH_FIRST).
 // With LDSHIM_C99_FUNCTIONS it calls C99's functions too; without, only
 // C89's, which is all such a program can call. Built where long double is
 // binary64; prints a line a call and exits 0 if every one matched.
 //
 // It uses no C++ run time (no exceptions, RTTI, new or iostreams): on the
 // real platform there may be no C++ library to link.
-#ifdef STD_CALLER_MATH_H_FIRST
+#if defined(STD_CALLER_MATH_H_FIRST)
 #include <math.h>
-#endif
 #include <cmath>
+#elif defined(STD_CALLER_CMATH_FIRST)
+#include <cmath>
+#include <math.h>
+#else
+#include <cmath>
+#endif
 #include <stdio.h>
 #include <string.h>
 
