@@ -2,7 +2,8 @@
 # The generated declarations (cmake/math.h.in, as math.h and cmath). Reads
 # LDSHIM_ENTRY_POINTS and LDSHIM_UNBUILT_NAMES, their LDSHIM_DECLARATION_<name>
 # and LDSHIM_PLATFORM_<name> (cmake/entry_points.cmake), LDSHIM_LONG_DOUBLE_FLAGS,
-# LDSHIM_LONG_DOUBLE_IS_BINARY64 and LDSHIM_LIBRARY_TARGETS. Defines
+# LDSHIM_LONG_DOUBLE_IS_BINARY64, LDSHIM_LONG_DOUBLE_DIGITS and
+# LDSHIM_LIBRARY_TARGETS. Defines
 # LDSHIM_UNDECLARED_NAMES, LDSHIM_DECLARATIONS_DIR and LDSHIM_PC_INCLUDE_FLAG,
 # and adds the directory to the libraries' include flags where it is written.
 
@@ -29,8 +30,11 @@ if(LDSHIM_UNDECLARED_NAMES)
   # Without LDSHIM_C99_FUNCTIONS, C99's other undeclared names, for C++ callers
   # alone, under a link name that asks for the option (docs/behaviour.md, "C++ callers").
   set(LDSHIM_UNBUILT_DECLARATIONS "")
+  set(undeclared_unbuilt "")
   if(LDSHIM_UNBUILT_NAMES)
     ldshim_unreferable_names(undeclared_unbuilt "#include <math.h>" ${LDSHIM_UNBUILT_NAMES})
+  endif()
+  if(undeclared_unbuilt)
     set(plain "")
     set(builtin "")
     foreach(name IN LISTS undeclared_unbuilt)
@@ -39,25 +43,16 @@ if(LDSHIM_UNDECLARED_NAMES)
       string(REPLACE "(${name})" "(__builtin_${name})" declaration "${LDSHIM_DECLARATION_${name}}")
       string(APPEND builtin "${declaration} ${label};\n")
     endforeach()
-    if(undeclared_unbuilt)
-      set(LDSHIM_UNBUILT_DECLARATIONS "#if defined(__cplusplus) && defined(__GNUC__)
+    set(LDSHIM_UNBUILT_DECLARATIONS "#if defined(__cplusplus) && defined(__GNUC__)
 /* C99's other long-double functions, which this ldshim was built without
    (LDSHIM_C99_FUNCTIONS): a C++ library's <cmath> names them. */
 ${plain}#ifdef __clang__
 ${builtin}#endif
 #endif
 ")
-    endif()
   endif()
-  # The long double's significand digits: the header stops a caller compiled
-  # for another format, which would pass a different type.
-  set(LDSHIM_LONG_DOUBLE_DIGITS "")
-  foreach(digits 53 64 106 113)
-    ldshim_long_double_has_digits(is_format CXX ${digits})
-    if(is_format)
-      set(LDSHIM_LONG_DOUBLE_DIGITS ${digits})
-    endif()
-  endforeach()
+  # The header stops a caller compiled for another long double than
+  # LDSHIM_LONG_DOUBLE_DIGITS says, which would pass a different type.
   if(NOT LDSHIM_LONG_DOUBLE_DIGITS)
     message(FATAL_ERROR "ldshim: the compiler's long double is none of binary64, x87's, IBM's double-double or binary128")
   endif()

@@ -6,7 +6,8 @@
 # ldshim_long_double_has_digits, ldshim_check_links_a_program,
 # ldshim_references_array and ldshim_unreferable_names, which the modules
 # after it ask of their names (cmake/entry_points.cmake, of the entry points);
-# and LDSHIM_LONG_DOUBLE_IS_BINARY64.
+# and LDSHIM_LONG_DOUBLE_IS_BINARY64, LDSHIM_LONG_DOUBLE_DIGITS and
+# LDSHIM_LONG_DOUBLE_FORMAT.
 
 include(CheckCSourceCompiles)
 include(CheckCXXSourceCompiles)
@@ -66,6 +67,19 @@ function(ldshim_check_links_a_program)
   endif()
 endfunction()
 ldshim_long_double_has_digits(LDSHIM_LONG_DOUBLE_IS_BINARY64 CXX __DBL_MANT_DIG__)
+# The long double's format, by its significand's digits: LDSHIM_LONG_DOUBLE_DIGITS
+# and LDSHIM_LONG_DOUBLE_FORMAT (both empty for none of these).
+set(LDSHIM_LONG_DOUBLE_DIGITS "")
+set(LDSHIM_LONG_DOUBLE_FORMAT "")
+foreach(format "53;binary64" "64;x87's 80-bit" "106;IBM's double-double" "113;binary128")
+  list(GET format 0 digits)
+  ldshim_long_double_has_digits(is_format CXX ${digits})
+  if(is_format)
+    set(LDSHIM_LONG_DOUBLE_DIGITS ${digits})
+    list(GET format 1 LDSHIM_LONG_DOUBLE_FORMAT)
+    break()
+  endif()
+endforeach()
 # ldshim_references_array(<variable> <array-name> <name>...) sets the
 # variable to the C definition of an array that refers to (takes the address
 # of) each name as a function:
