@@ -81,20 +81,7 @@ foreach(language c c++)
     set(command ${target_cxx_compiler})
     set(wrapper ${WORK_DIR}/wrapper/c++)
   endif()
-  builtin_include_dirs(dirs ${language} ${command})
-  set(flags -nostdinc)
-  set(placed FALSE)
-  foreach(dir IN LISTS dirs)
-    file(REAL_PATH ${dir} dir)
-    if(NOT placed AND EXISTS ${dir}/math.h AND NOT EXISTS ${dir}/cmath)
-      list(APPEND flags -isystem ${platform_include})
-      set(placed TRUE)
-    endif()
-    list(APPEND flags -isystem ${dir})
-  endforeach()
-  if(NOT placed)
-    message(FATAL_ERROR "no C library math.h among ${command}'s directories: ${dirs}")
-  endif()
+  isolated_include_flags(flags ${language} BEFORE ${platform_include} ${command})
   list(JOIN flags " " flags)
   file(CONFIGURE OUTPUT ${wrapper} CONTENT "#!/bin/sh\nexec ${real} ${flags} \"$@\"\n")
   file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
@@ -171,24 +158,6 @@ function(library_configure_command output model library c99)
   set(${output} ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${library} ${model_args}
       -DCMAKE_TOOLCHAIN_FILE=${WORK_DIR}/${model}.cmake -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=${install_prefix}
       -DCMAKE_INSTALL_LIBDIR=lib -DLDSHIM_C99_FUNCTIONS=${c99} PARENT_SCOPE)
-endfunction()
-
-# ldshim's pkg-config flags from the ldshim.pc in `directory` (or those of
-# the PACKAGE given), with pkg-config's further arguments, in the sysroot
-# given with SYSROOT.
-function(pkg_config_flags output directory)
-  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "SYSROOT;PACKAGE" "")
-  if(NOT ARG_PACKAGE)
-    set(ARG_PACKAGE ldshim)
-  endif()
-  set(environment PKG_CONFIG_PATH=${directory} PKG_CONFIG_LIBDIR=${directory})
-  if(ARG_SYSROOT)
-    list(APPEND environment PKG_CONFIG_SYSROOT_DIR=${ARG_SYSROOT})
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PKG_CONFIG} ${ARG_UNPARSED_ARGUMENTS} ${ARG_PACKAGE}
-                  OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  separate_arguments(flags UNIX_COMMAND "${flags}")
-  set(${output} ${flags} PARENT_SCOPE)
 endfunction()
 
 # Builds caller.c and caller.cpp (and std_caller.cpp both ways, unless

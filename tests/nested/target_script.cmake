@@ -35,6 +35,13 @@
 #     linked in); read with READELF.
 #   builtin_include_dirs(<variable> <c|c++> <compiler command...>): the
 #     compiler's own header directories for the language, in order.
+#   isolated_include_flags(<variable> <c|c++> BEFORE|INSTEAD <dirs> <compiler
+#     command...>): -nostdinc and -isystem for each of those directories (real
+#     paths), <dirs> (a list) before or instead of the C library's (the first
+#     with math.h and no cmath); fails where there is none.
+#   pkg_config_flags(<variable> <pc directory> [SYSROOT <dir>] [PACKAGE <name>]
+#     <argument>...): pkg-config's output for ldshim (or PACKAGE) from that
+#     directory alone, in the sysroot given, split as a shell splits it.
 #   write_c99_three_forms_program(<file>): a C++ program calling each function
 #     of cmake/c99_entry_points.def as float, double and long double through
 #     <math.h>, as a C++ library's configure does to decide whether <cmath>
@@ -121,6 +128,44 @@ function(builtin_include_dirs output language)
   string(REGEX REPLACE "\n *" ";" dirs "\n${CMAKE_MATCH_1}")
   list(FILTER dirs EXCLUDE REGEX "^$")
   set(${output} ${dirs} PARENT_SCOPE)
+endfunction()
+
+function(isolated_include_flags output language where given)
+  builtin_include_dirs(dirs ${language} ${ARGN})
+  set(flags -nostdinc)
+  set(placed FALSE)
+  foreach(dir IN LISTS dirs)
+    file(REAL_PATH ${dir} dir)
+    if(NOT placed AND EXISTS ${dir}/math.h AND NOT EXISTS ${dir}/cmath)
+      foreach(other IN LISTS given)
+        list(APPEND flags -isystem ${other})
+      endforeach()
+      set(placed TRUE)
+      if(where STREQUAL "INSTEAD")
+        continue()
+      endif()
+    endif()
+    list(APPEND flags -isystem ${dir})
+  endforeach()
+  if(NOT placed)
+    message(FATAL_ERROR "no C library math.h among ${ARGN}'s directories: ${dirs}")
+  endif()
+  set(${output} ${flags} PARENT_SCOPE)
+endfunction()
+
+function(pkg_config_flags output directory)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "SYSROOT;PACKAGE" "")
+  if(NOT ARG_PACKAGE)
+    set(ARG_PACKAGE ldshim)
+  endif()
+  set(environment PKG_CONFIG_PATH=${directory} PKG_CONFIG_LIBDIR=${directory})
+  if(ARG_SYSROOT)
+    list(APPEND environment PKG_CONFIG_SYSROOT_DIR=${ARG_SYSROOT})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PKG_CONFIG} ${ARG_UNPARSED_ARGUMENTS} ${ARG_PACKAGE}
+                  OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  set(${output} ${flags} PARENT_SCOPE)
 endfunction()
 
 function(write_c99_three_forms_program file)
