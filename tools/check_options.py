@@ -68,6 +68,12 @@ def cache_definitions(path):
     return found
 
 
+def name_pattern(name):
+    """The names a defined name stands for: itself, or, built in a loop
+    (LDSHIM_${tool}_FOR_TARGET), those it matches."""
+    return re.compile(re.sub(r"\\\$\\\{[^}]*\\\}", NAME, re.escape(name)) + "$")
+
+
 def listed_elsewhere():
     """The names cmake/options.cmake's header lists as declared where they
     are read: each line's leading names, `#   NAME, NAME   description`."""
@@ -90,7 +96,7 @@ def documented():
     for line in section.splitlines():
         if line.startswith("| `"):
             first_cell = line.strip("|").split("|")[0]
-            names.update(n for n in re.findall(r"`(%s)[^`]*`" % NAME, first_cell))
+            names.update(re.findall(r"`(%s)[^`]*`" % NAME, first_cell))
     return names
 
 
@@ -110,12 +116,11 @@ def main():
                 if name.startswith("LDSHIM_"):
                     defined.setdefault(name, path.relative_to(ROOT))
     for name, path in sorted(defined.items()):
-        # A name built in a loop (LDSHIM_${tool}_FOR_TARGET) stands for those it matches.
-        pattern = re.compile(re.sub(r"\\\$\\\{[^}]*\\\}", NAME, re.escape(name)) + "$")
+        pattern = name_pattern(name)
         if not any(pattern.match(d) for d in declared):
             errors.append(f"{path} defines the cache variable {name}, which cmake/options.cmake neither "
                           "declares nor lists as declared where it is read")
-    patterns = [re.compile(re.sub(r"\\\$\\\{[^}]*\\\}", NAME, re.escape(n)) + "$") for n in defined]
+    patterns = [name_pattern(n) for n in defined]
     for name in sorted(elsewhere):
         if name.startswith("LDSHIM_") and not any(p.match(name) for p in patterns):
             errors.append(f"cmake/options.cmake lists {name}, which no build file defines")
