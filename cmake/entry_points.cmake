@@ -25,7 +25,8 @@ endfunction()
 
 set(LDSHIM_ENTRY_POINT_LISTS cmake/entry_points.def cmake/c99_entry_points.def)
 # From the lists: LDSHIM_ENTRY_POINTS; per name LDSHIM_RESULT_<name>,
-#   LDSHIM_PARAMETERS_<name>, LDSHIM_PLATFORM_<name> (the function a forwarding
+#   LDSHIM_PARAMETER_TYPES_<name> (a list: "long double;int *"),
+#   LDSHIM_PLATFORM_<name> (the function a forwarding
 #   member calls; nexttowardl's: c99_entry_points.def) and
 #   LDSHIM_DECLARATION_<name> (no semicolon; the name parenthesised, so a
 #   function-like macro does not expand it).
@@ -38,13 +39,13 @@ foreach(list_file IN LISTS LDSHIM_ENTRY_POINT_LISTS)
   file(STRINGS ${list_file} entry_point_lines REGEX "^LDSHIM_(COMPUTED|FORWARDED)\\(")
   foreach(line IN LISTS entry_point_lines)
     # LDSHIM_COMPUTED(result, name, (parameters)) or LDSHIM_FORWARDED(result, name, platform, (parameters))
-    if(NOT line MATCHES "^LDSHIM_[A-Z]+\\(([a-z ]+), ([a-z0-9_]+), (([a-z0-9_]+), )?(\\(.*\\))\\)$")
+    if(NOT line MATCHES "^LDSHIM_[A-Z]+\\(([a-z ]+), ([a-z0-9_]+), (([a-z0-9_]+), )?(\\((.*)\\))\\)$")
       message(FATAL_ERROR "ldshim: ${list_file}: cannot read the line: ${line}")
     endif()
     set(name ${CMAKE_MATCH_2})
     set(LDSHIM_DECLARATION_${name} "${CMAKE_MATCH_1} (${name})${CMAKE_MATCH_5}")
     set(LDSHIM_RESULT_${name} "${CMAKE_MATCH_1}")
-    set(LDSHIM_PARAMETERS_${name} "${CMAKE_MATCH_5}")
+    string(REPLACE ", " ";" LDSHIM_PARAMETER_TYPES_${name} "${CMAKE_MATCH_6}")
     set(LDSHIM_PLATFORM_${name} "${CMAKE_MATCH_4}")
     if(list_file MATCHES "c99" AND NOT LDSHIM_C99_FUNCTIONS)
       list(APPEND LDSHIM_UNBUILT_NAMES ${name})
@@ -90,7 +91,7 @@ function(ldshim_write_build_facts file)
     if(name IN_LIST LDSHIM_C99_ENTRY_POINTS)
       set(version LDSHIM_C99_1)
     endif()
-    string(REGEX REPLACE "^\\((.*)\\)$" "\\1" parameters "${LDSHIM_PARAMETERS_${name}}")
+    list(JOIN LDSHIM_PARAMETER_TYPES_${name} ", " parameters)
     list(APPEND entries "    {\"name\": \"${name}\", \"platform\": \"${LDSHIM_PLATFORM_${name}}\", \"version\": \"${version}\", \"parameters\": \"${parameters}\"}")
   endforeach()
   list(JOIN entries ",\n" entries)

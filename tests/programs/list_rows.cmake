@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The test programs' copies of the entry-point lists, generated so they
 # cannot drift; included by tests/programs/support.cmake.
-# Reads: LDSHIM_ENTRY_POINTS, each one's LDSHIM_RESULT_, LDSHIM_PARAMETERS_,
+# Reads: LDSHIM_ENTRY_POINTS, each one's LDSHIM_RESULT_, LDSHIM_PARAMETER_TYPES_,
 #   LDSHIM_PLATFORM_ (cmake/entry_points.cmake).
 # Writes, into LDSHIM_LIST_ROWS_DIR:
 #   recorded_functions.inc  the recording stand-in's functions (recording_libm.cpp)
@@ -28,7 +28,7 @@ foreach(family IN LISTS families)
 endforeach()
 foreach(name IN LISTS LDSHIM_ENTRY_POINTS)
   set(result "${LDSHIM_RESULT_${name}}")
-  set(parameters "${LDSHIM_PARAMETERS_${name}}")
+  set(types "${LDSHIM_PARAMETER_TYPES_${name}}")
   set(platform "${LDSHIM_PLATFORM_${name}}")
   # A computed member's double form (fabs for fabsl) gets a stand-in too, so
   # that a call of it shows.
@@ -38,8 +38,6 @@ foreach(name IN LISTS LDSHIM_ENTRY_POINTS)
   endif()
   if(NOT stand_in IN_LIST stand_in_names AND NOT stand_in STREQUAL "nexttoward")
     list(APPEND stand_in_names ${stand_in})
-    string(REGEX REPLACE "^\\((.*)\\)$" "\\1" types "${parameters}")
-    string(REPLACE ", " ";" types "${types}")
     set(declared "")
     set(passed "")
     set(index 0)
@@ -63,13 +61,13 @@ foreach(name IN LISTS LDSHIM_ENTRY_POINTS)
   # compared alone where none can call it.
   if(name STREQUAL "nexttowardl")
     set(family COMPARED_ALONE)
-  elseif(result STREQUAL "long double" AND parameters STREQUAL "(long double)")
+  elseif(result STREQUAL "long double" AND types STREQUAL "long double")
     set(family UNARY)
-  elseif(result STREQUAL "long double" AND parameters STREQUAL "(long double, long double)")
+  elseif(result STREQUAL "long double" AND types STREQUAL "long double;long double")
     set(family BINARY)
-  elseif(result MATCHES "^(int|long|long long)$" AND parameters STREQUAL "(long double)")
+  elseif(result MATCHES "^(int|long|long long)$" AND types STREQUAL "long double")
     set(family TO_INTEGER)
-  elseif(result STREQUAL "long double" AND parameters MATCHES "^\\(long double, (int|long)\\)$")
+  elseif(result STREQUAL "long double" AND types MATCHES "^long double;(int|long)$")
     set(family SCALING)
   else()
     set(family COMPARED_ALONE)
