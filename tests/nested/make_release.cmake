@@ -49,10 +49,14 @@ function(expect_file name file content)
     message(FATAL_ERROR "${name}: ${file} holds '${found}', not the user's '${content}'")
   endif()
 endfunction()
-# expect_release(<name> <directory>): the directory holds the release,
-# every file the same as the reference's.
+# expect_release(<name> <directory> [<file>...]): the directory holds the
+# release, the files given (by default every file) the same as the reference's.
 function(expect_release name directory)
-  foreach(file IN LISTS reference_files)
+  set(files ${ARGN})
+  if(NOT files)
+    set(files ${reference_files})
+  endif()
+  foreach(file IN LISTS files)
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${reference}/${file} ${directory}/${file}
                     RESULT_VARIABLE different)
     if(different)
@@ -93,13 +97,7 @@ foreach(order IN LISTS orders)
   string(REPLACE "<dir>" "${directory}" arguments "${order}")
   string(REPLACE "|" ";" arguments "${arguments}")
   release("${order}" 0 "" ${arguments})
-  foreach(file ${tarball} ${tarball}.sha256)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${reference}/${file} ${directory}/${file}
-                    RESULT_VARIABLE different)
-    if(different)
-      message(FATAL_ERROR "make_release.sh ${arguments} wrote no ${directory}/${file} like the reference's")
-    endif()
-  endforeach()
+  expect_release("make_release.sh ${arguments}" ${directory} ${tarball} ${tarball}.sha256)
 endforeach()
 file(GLOB written ${cwd}/*)
 if(written)
