@@ -21,23 +21,18 @@ set(cwd ${WORK_DIR}/cwd)  # the current directory of every run but those that sa
 file(MAKE_DIRECTORY ${cwd})
 
 # release(<name> <exit status> <regular expression> [IN <directory>] <argument>... [ENV <NAME=value>... ARGS <argument>...]):
-# runs the script with the arguments (in the current directory given, with
-# the environment settings given); its exit status must be the one given and
-# its output (stdout, then stderr) must match. Leaves the output in
-# release_stdout and release_stderr.
+# expect_exit() (common.cmake) of the script with the arguments, in the
+# current directory given, with the environment settings given. Leaves the
+# output in release_stdout and release_stderr.
 function(release name status expression)
   cmake_parse_arguments(PARSE_ARGV 3 ARG "" "IN" "ENV;ARGS")
   if(NOT ARG_IN)
     set(ARG_IN ${cwd})
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ARG_ENV} -- ${script} ${ARG_UNPARSED_ARGUMENTS} ${ARG_ARGS}
-                  WORKING_DIRECTORY ${ARG_IN} RESULT_VARIABLE result OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
-  if(NOT result STREQUAL status OR NOT "${stdout}${stderr}" MATCHES "${expression}")
-    message(FATAL_ERROR "${name}: make_release.sh ${ARG_UNPARSED_ARGUMENTS} ${ARG_ARGS} exited ${result} (${status} wanted), "
-                        "its output to match '${expression}':\n${stdout}${stderr}")
-  endif()
-  set(release_stdout "${stdout}" PARENT_SCOPE)
-  set(release_stderr "${stderr}" PARENT_SCOPE)
+  expect_exit("${name}" "${status}" "${expression}" WORKING_DIRECTORY ${ARG_IN}
+              COMMAND ${CMAKE_COMMAND} -E env ${ARG_ENV} -- ${script} ${ARG_UNPARSED_ARGUMENTS} ${ARG_ARGS})
+  set(release_stdout "${exit_stdout}" PARENT_SCOPE)
+  set(release_stderr "${exit_stderr}" PARENT_SCOPE)
 endfunction()
 # expect_file(<name> <file> <content>): the user's file is still there, as it was.
 function(expect_file name file content)
