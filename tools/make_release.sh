@@ -98,13 +98,27 @@ echo "${objects}" >"${work}/repository/objects/info/alternates"
 version="$(clean_git show "${commit}:CMakeLists.txt" 2>/dev/null |
            sed -n 's/^project(ldshim VERSION \([0-9][0-9.]*\).*/\1/p')" || true
 [[ -n "${version}" ]] || fail "no project(ldshim VERSION ...) in ${commit}'s CMakeLists.txt"
-# A .gitattributes could leave files out of the archive (export-ignore) or
-# rewrite them (export-subst): the tarball would no longer be the tracked files.
-# (The list is read whole first: grep -q leaving early would fail the pipe.)
-tracked="$(clean_git ls-tree -r --name-only "${commit}")"
-if grep -q '\(^\|/\)\.gitattributes$' <<<"${tracked}"; then
-  fail "${commit} has a .gitattributes, which git archive would apply"
-fi
+name="ldshim-${version}"
+
+# The commit's files, read once: each one's mode and blob, for the archive
+# to be checked against below. A .gitattributes could leave files out of the
+# archive (export-ignore) or rewrite them (export-subst): the tarball would no
+# longer be the tracked files.
+declare -A mode_of=([100644]=-rw-r--r-- [100755]=-rwxr-xr-x [120000]=lrwxrwxrwx)
+expected="${work}/expected"
+paths=()
+blobs=()
+while IFS= read -r -d '' entry; do
+  meta="${entry%%$'\t'*}"
+  path="${entry#*$'\t'}"
+  read -r mode _ blob <<<"${meta}"
+  [[ "${path##*/}" != .gitattributes ]] || fail "${commit} has a .gitattributes, which git archive would apply"
+  [[ -n "${mode_of[${mode}]:-}" ]] || fail "${commit} holds ${path} (mode ${mode}), which a tarball cannot carry"
+  echo "${mode_of[${mode}]} 0/0 ${name}/${path}" >>"${expected}"
+  paths+=("${path}")
+  blobs+=("${blob}")
+done < <(clean_git ls-tree -r -z "${commit}")
+((${#paths[@]})) || fail "${commit} tracks no files"
 
 # A release tag names the version it releases, however the commit was named.
 tags="$(git tag --points-at "${commit}")"
@@ -160,24 +174,9 @@ fi
 # Everything is made in ${out}, and moves into the output directory at the end.
 out="${work}/out"
 mkdir "${out}"
-name="ldshim-${version}"
 clean_git archive --format=tar --prefix="${name}/" "${commit}" | gzip -n -9 >"${out}/${name}.tar.gz"
 
 # The archive against the commit: the same names, modes (owner root) and contents.
-declare -A mode_of=([100644]=-rw-r--r-- [100755]=-rwxr-xr-x [120000]=lrwxrwxrwx)
-expected="${work}/expected"
-paths=()
-blobs=()
-while IFS= read -r -d '' entry; do
-  meta="${entry%%$'\t'*}"
-  path="${entry#*$'\t'}"
-  read -r mode _ blob <<<"${meta}"
-  [[ -n "${mode_of[${mode}]:-}" ]] || fail "${commit} holds ${path} (mode ${mode}), which a tarball cannot carry"
-  echo "${mode_of[${mode}]} 0/0 ${name}/${path}" >>"${expected}"
-  paths+=("${path}")
-  blobs+=("${blob}")
-done < <(clean_git ls-tree -r -z "${commit}")
-((${#paths[@]})) || fail "${commit} tracks no files"
 tar --list --verbose --numeric-owner --quoting-style=literal -zf "${out}/${name}.tar.gz" |
   while read -r mode owner _ _ _ path; do
     [[ "${mode}" == d* ]] || echo "${mode} ${owner} ${path% -> *}"

@@ -5,6 +5,7 @@
 # test reruns by hand with one changed (docs/testing.md, "How the tests are
 # registered"). Clears make's variables: no parent jobserver in nested builds.
 # Defines: run(<command...>), which echoes the command and fails if it fails;
+#   expect_exit() (below), for a command that must exit as given;
 #   ldshim_target_command() (emulator.cmake); ldshim_shared_kit() and
 #   ldshim_readable_checkout() (below).
 function(ldshim_argument name value)  # the file's lines
@@ -22,6 +23,27 @@ endforeach()
 
 function(run)
   execute_process(COMMAND ${ARGN} COMMAND_ECHO STDOUT COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# expect_exit(<name> <exit status> <regular expression> [WORKING_DIRECTORY <dir>] COMMAND <command>...):
+# runs the command; its exit status must be the one given and its output
+# (stdout, then stderr) must match. Leaves the output in exit_stdout and
+# exit_stderr.
+function(expect_exit name status expression)
+  cmake_parse_arguments(PARSE_ARGV 3 ARG "" "WORKING_DIRECTORY" "COMMAND")
+  set(directory "")
+  if(ARG_WORKING_DIRECTORY)
+    set(directory WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+  endif()
+  execute_process(COMMAND ${ARG_COMMAND} ${directory} RESULT_VARIABLE result OUTPUT_VARIABLE stdout
+                  ERROR_VARIABLE stderr)
+  if(NOT result STREQUAL status OR NOT "${stdout}${stderr}" MATCHES "${expression}")
+    list(JOIN ARG_COMMAND " " command)
+    message(FATAL_ERROR "${name}: ${command} exited ${result} (${status} wanted), its output to match "
+                        "'${expression}':\n${stdout}${stderr}")
+  endif()
+  set(exit_stdout "${stdout}" PARENT_SCOPE)
+  set(exit_stderr "${stderr}" PARENT_SCOPE)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/emulator.cmake)

@@ -21,23 +21,18 @@ set(cwd ${WORK_DIR}/cwd)  # the current directory of every run but those that sa
 file(MAKE_DIRECTORY ${cwd})
 
 # release(<name> <exit status> <regular expression> [IN <directory>] <argument>... [ENV <NAME=value>... ARGS <argument>...]):
-# runs the script with the arguments (in the current directory given, with
-# the environment settings given); its exit status must be the one given and
-# its output (stdout, then stderr) must match. Leaves the output in
-# release_stdout and release_stderr.
+# expect_exit() (common.cmake) of the script with the arguments, in the
+# current directory given, with the environment settings given. Leaves the
+# output in release_stdout and release_stderr.
 function(release name status expression)
   cmake_parse_arguments(PARSE_ARGV 3 ARG "" "IN" "ENV;ARGS")
   if(NOT ARG_IN)
     set(ARG_IN ${cwd})
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ARG_ENV} -- ${script} ${ARG_UNPARSED_ARGUMENTS} ${ARG_ARGS}
-                  WORKING_DIRECTORY ${ARG_IN} RESULT_VARIABLE result OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
-  if(NOT result STREQUAL status OR NOT "${stdout}${stderr}" MATCHES "${expression}")
-    message(FATAL_ERROR "${name}: make_release.sh ${ARG_UNPARSED_ARGUMENTS} ${ARG_ARGS} exited ${result} (${status} wanted), "
-                        "its output to match '${expression}':\n${stdout}${stderr}")
-  endif()
-  set(release_stdout "${stdout}" PARENT_SCOPE)
-  set(release_stderr "${stderr}" PARENT_SCOPE)
+  expect_exit("${name}" "${status}" "${expression}" WORKING_DIRECTORY ${ARG_IN}
+              COMMAND ${CMAKE_COMMAND} -E env ${ARG_ENV} -- ${script} ${ARG_UNPARSED_ARGUMENTS} ${ARG_ARGS})
+  set(release_stdout "${exit_stdout}" PARENT_SCOPE)
+  set(release_stderr "${exit_stderr}" PARENT_SCOPE)
 endfunction()
 # expect_file(<name> <file> <content>): the user's file is still there, as it was.
 function(expect_file name file content)
@@ -49,10 +44,14 @@ function(expect_file name file content)
     message(FATAL_ERROR "${name}: ${file} holds '${found}', not the user's '${content}'")
   endif()
 endfunction()
-# expect_release(<name> <directory>): the directory holds the release,
-# every file the same as the reference's.
+# expect_release(<name> <directory> [<file>...]): the directory holds the
+# release, the files given (by default every file) the same as the reference's.
 function(expect_release name directory)
-  foreach(file IN LISTS reference_files)
+  set(files ${ARGN})
+  if(NOT files)
+    set(files ${reference_files})
+  endif()
+  foreach(file IN LISTS files)
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${reference}/${file} ${directory}/${file}
                     RESULT_VARIABLE different)
     if(different)
@@ -93,13 +92,7 @@ foreach(order IN LISTS orders)
   string(REPLACE "<dir>" "${directory}" arguments "${order}")
   string(REPLACE "|" ";" arguments "${arguments}")
   release("${order}" 0 "" ${arguments})
-  foreach(file ${tarball} ${tarball}.sha256)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${reference}/${file} ${directory}/${file}
-                    RESULT_VARIABLE different)
-    if(different)
-      message(FATAL_ERROR "make_release.sh ${arguments} wrote no ${directory}/${file} like the reference's")
-    endif()
-  endforeach()
+  expect_release("make_release.sh ${arguments}" ${directory} ${tarball} ${tarball}.sha256)
 endforeach()
 file(GLOB written ${cwd}/*)
 if(written)

@@ -54,15 +54,10 @@ foreach(program apt-get clang-tidy cppcheck python3)
 endforeach()
 
 # expect_run(<name> <exit status> <regular expression> <NAME=value>... -- <command>...):
-# runs the command with the stand-ins first on PATH and the environment
-# settings given; its exit status must be the one given, and its output
-# (stdout and stderr) must match.
+# expect_exit() (common.cmake) of the command, with the stand-ins first on
+# PATH and the environment settings given.
 function(expect_run name status expression)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${bin}:$ENV{PATH} ${ARGN}
-                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT result STREQUAL status OR NOT output MATCHES "${expression}")
-    message(FATAL_ERROR "${name}: exited ${result} (${status} wanted), its output to match '${expression}':\n${output}")
-  endif()
+  expect_exit("${name}" "${status}" "${expression}" COMMAND ${CMAKE_COMMAND} -E env PATH=${bin}:$ENV{PATH} ${ARGN})
   message(STATUS "${name}: ${status}, as it should")
 endfunction()
 # sandbox(<script>): a tree of its own, with build/default, holding a copy

@@ -14,13 +14,11 @@ set(programs ${CMAKE_CURRENT_LIST_DIR}/toolchain_install)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-# expect_refusal(<message regex> <command...>): the command fails, saying so.
+# expect_refusal(<message regex> <command...>): the command stops (exit
+# status 1), saying so (expect_exit(), common.cmake).
 function(expect_refusal message)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  message(STATUS "${ARGN}:\n${output}")
-  if(result EQUAL 0 OR NOT output MATCHES "${message}")
-    message(FATAL_ERROR "expected it to stop with \"${message}\"")
-  endif()
+  expect_exit("a refusal" 1 "${message}" COMMAND ${ARGN})
+  message(STATUS "${ARGN}:\n${exit_stdout}${exit_stderr}")
 endfunction()
 
 # tree_listing(<variable> <directory>): every file, link and directory under it, with its type, target and hash.
