@@ -196,13 +196,14 @@ endfunction()
 
 function(expect_c99_call_refused output)
   file(WRITE ${output}.cpp "#include <cmath>\nvolatile long double x = 8;\nint main() { return std::cbrt(x) == 2 ? 0 : 1; }\n")
-  execute_process(COMMAND ${ARGN} ${output}.cpp -o ${output} -lm
-                  RESULT_VARIABLE status OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
-  string(REGEX MATCH "[^\n]*cbrtl__needs_ldshim_built_with_LDSHIM_C99_FUNCTIONS[^\n]*" link_error "${errors}")
-  if(status EQUAL 0 OR NOT link_error OR errors MATCHES "error: [^\n]*(declared|cmath)")
-    message(FATAL_ERROR "a call of std::cbrt(long double) against a library without LDSHIM_C99_FUNCTIONS did not "
-                        "fail to link naming the option, and only that:\n${errors}")
+  set(what "a call of std::cbrt(long double) against a library without LDSHIM_C99_FUNCTIONS")
+  expect_exit("${what}" 1 "cbrtl__needs_ldshim_built_with_LDSHIM_C99_FUNCTIONS"
+              COMMAND ${ARGN} ${output}.cpp -o ${output} -lm)
+  set(errors "${exit_stdout}${exit_stderr}")
+  if(errors MATCHES "error: [^\n]*(declared|cmath)")
+    message(FATAL_ERROR "${what} failed to compile, not only to link:\n${errors}")
   endif()
+  string(REGEX MATCH "[^\n]*cbrtl__needs_ldshim_built_with_LDSHIM_C99_FUNCTIONS[^\n]*" link_error "${errors}")
   message(STATUS "std::cbrt(long double) without LDSHIM_C99_FUNCTIONS: ${link_error}")
 endfunction()
 
